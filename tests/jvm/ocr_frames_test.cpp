@@ -202,14 +202,14 @@ TEST_F(OcrFramesTest, TheResultPageShowsThePlayersRow) {
   EXPECT_TRUE(std::regex_search(text, std::regex("[$S][0-9]"))) << "a prize: " << text;
 }
 
-// The win page's end screen, read in its panel in the middle of the HUD (280 x 124 from
-// (120, 46) of the 480 x 320 movie): the result, the race's stars with their medal, the
+// The win page's end screen, read in its panel at the top of the HUD (280 x 102 from
+// (120, 18) of the 480 x 320 movie): the result, the race's stars with their medal, the
 // event's stars and the kind of game, each figure with its words of the English pack.
 TEST_F(OcrFramesTest, TheWinPageShowsItsFiguresWithTheirWords) {
   Rgb frame;
   ASSERT_TRUE(readRgb(s_dir + "/frames/race_end.png", &frame));
-  const int x = 120 * frame.width / 480, y = 46 * frame.height / 320;
-  const int w = 280 * frame.width / 480, h = 124 * frame.height / 320;
+  const int x = 120 * frame.width / 480, y = 18 * frame.height / 320;
+  const int w = 280 * frame.width / 480, h = 102 * frame.height / 320;
   const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
   const std::string text = ocr("race_end", crop, 6);
   expectReadable("race_end", text);

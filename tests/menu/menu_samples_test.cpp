@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_check.h"
 #include "menu_movie_fixture.h"
 #include "support/MenuLoginSamples.h"
 #include "support/MenuSamples.h"
@@ -129,20 +130,27 @@ TEST_F(MenuSampleMovies, TextsComeFromGetStringAndTheSplashReleasesOnceAfterItsI
 
 // The front end's own movies (the race's are another builder's): every button holds its
 // label's text field within its rectangle (the title's full-screen start button holds the
-// press-start text), no two text fields of a movie overlap, and every key a text asks for
-// is a label of the sample string packs, so none shows its key's fallback. The one page
-// drawn over others in their place is the tuning shop's sponsor page, which hides the kit
-// rows and the shop's buttons while it shows (the sponsor page's test watches it do so):
-// its texts may lie over theirs, and over nothing else. The multiplayer movie's sub-pages
-// show one at a time (its pages' test watches them do so): texts of two pages may lie in
-// one place.
+// press-start text), the layout reads (no text over another, across a button, off the
+// stage, under the page tag or the launcher's statistics line, or under 9 pixels high on
+// the screen), and every key a text asks for is a label of the sample string packs, so
+// none shows its key's fallback. The one page drawn over others in their place is the
+// tuning shop's sponsor page, which hides the kit rows and the shop's buttons while it
+// shows (the sponsor page's test watches it do so): its texts may lie over theirs, and
+// over nothing else. The multiplayer movie's sub-pages and the information menu's pages
+// beside its list show one at a time (their pages' tests watch them do so): texts of two
+// pages may lie in one place.
 TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
-  auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0; };
+  auto under = [](const std::string& text, const std::string& clip) {
+    return text.compare(0, clip.size() + 1, clip + ".") == 0 || text == clip;
+  };
   auto takeTurns = [&](int row, const std::string& a, const std::string& b) {
-    if (row == 4) {
+    if (row == 4 || row == 21) {
+      const std::vector<std::string> pages =
+          row == 4 ? kestrtest::menusample::multiplayerPages()
+                   : std::vector<std::string>{"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"};
       auto pageOf = [&](const std::string& text) {
-        for (const std::string& page : kestrtest::menusample::multiplayerPages())
+        for (const std::string& page : pages)
           if (under(text, page)) return page;
         return std::string();
       };
@@ -152,6 +160,17 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
     for (const char* hidden : {"kit_list", "btn_buy_kit", "btn_next_kits", "btn_sponsors", "stats_panel"})
       if ((under(a, "sponsor_menu") && under(b, hidden)) || (under(b, "sponsor_menu") && under(a, hidden))) return true;
     return false;
+  };
+  // Each movie's pixel on the screen, as the shipped run's frames show it: the garage's
+  // monitor draws the 256 x 256 main menu a little larger than its pixels and the 1024 x 512
+  // screens at about 0.54; the others are stretched over the whole 800 x 480 screen. The
+  // multiplayer and online pages' labels are held to 3.5 pixels only: their buttons, 80
+  // and 120 pixels wide where the walks tap them, hold their texts at 3.6 to 8.5 pixels.
+  auto display = [](int row) {
+    if (row == 2) return layoutcheck::Display{1.09, false};
+    if (row == 4) return layoutcheck::Display{0.54, false, 3.5};
+    if (row == 3 || row == 5 || row == 19) return layoutcheck::Display{0.54, false};
+    return layoutcheck::Display{1.5, true};
   };
   for (int row : {1, 2, 3, 4, 5, 6, 7, 17, 18, 19, 20, 21}) {
     SCOPED_TRACE(kestrtest::menuSampleFileName(row));
@@ -169,13 +188,21 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
       const bool labelled = std::find(texts.begin(), texts.end(), button + ".txt_label") != texts.end();
       EXPECT_TRUE(labelled ? inside(button + ".txt_label", b) : row == 1 && inside("txt_press", b)) << button;
     }
-    for (size_t i = 0; i < texts.size(); ++i)
-      for (size_t j = i + 1; j < texts.size(); ++j) {
-        int a[4] = {}, b[4] = {};
-        ASSERT_TRUE(movie->clipRect(texts[i], a) && movie->clipRect(texts[j], b));
-        const bool apart = a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0] || a[1] + a[3] <= b[1] || b[1] + b[3] <= a[1];
-        EXPECT_TRUE(apart || takeTurns(row, texts[i], texts[j])) << texts[i] << " over " << texts[j];
-      }
+    // The information menu's pages hold their texts inside their boxes; only the reset
+    // page's answers stand under it, on a strip of the box's colour.
+    if (row == 21)
+      for (const std::string& text : texts)
+        for (const std::string page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"}) {
+          int box[4] = {}, strip[4] = {};
+          if (!under(text, page) || !movie->clipRect(page, box)) continue;
+          const bool answer = text.size() > 10 && text.compare(text.size() - 10, 10, ".txt_label") == 0;
+          const bool onStrip = answer && movie->clipRect(page + ".strip", strip) && inside(text, strip);
+          EXPECT_TRUE(inside(text, box) || onStrip) << text << " outside " << page;
+        }
+    const std::vector<std::string> paths = movie->instancePaths();
+    layoutcheck::expectReadable(layoutcheck::items(*movie), movie->width(), movie->height(), display(row),
+                                std::find(paths.begin(), paths.end(), "page_tag") != paths.end(),
+                                [&](const std::string& a, const std::string& b) { return takeTurns(row, a, b); });
     for (const std::string& key : movie->stringKeys()) {
       const size_t colon = key.find(':');
       int table = -1;
@@ -360,6 +387,108 @@ TEST_F(MenuSampleMovies, ControllersShowTheirStatesPageTag) {
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(tag->get_current_frame(), 4);  // states 0, 1, 2, 3, 8: the fifth frame
   EXPECT_EQ(calls().back(), "main_menu_2d_movie_controller.useState(8)");
+}
+
+// The options page's rows read in the language the player set: each row's label has a
+// text of its own in every language (Japanese, written in its own script, shows it).
+TEST(MenuSamples, TheOptionsRowsLabelsAreTranslated) {
+  std::unique_ptr<MenuMovieWriter> options = kestrtest::menuSample(19);
+  const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
+  const int kJapanese = 6;
+  int rows = 0;
+  for (const std::string& button : options->buttons()) {
+    if (button.rfind("btn_sound_", 0) != 0 && button != "btn_language" && button != "btn_control_type") continue;
+    ++rows;
+    const std::string key = std::string("MENU_TEXTS:") +
+                            (button == "btn_sound_master"  ? "MASTER_VOLUME"
+                             : button == "btn_sound_music" ? "MUSIC_VOLUME"
+                             : button == "btn_sound_sfx"   ? "SOUND_VOLUME"
+                             : button == "btn_language"    ? "LANGUAGE"
+                                                           : "CONTROLS");
+    ASSERT_NE(std::find(options->stringKeys().begin(), options->stringKeys().end(), key), options->stringKeys().end());
+    const std::vector<std::string>& names = labels[2];
+    const int index = static_cast<int>(std::find(names.begin(), names.end(), key.substr(11)) - names.begin());
+    EXPECT_NE(kestrtest::sampleString(kJapanese, 2, index), kestrtest::sampleString(1, 2, index)) << key;
+  }
+  EXPECT_EQ(rows, 5);
+}
+
+// The online page's board shows its first rows as a player reads a ranking: position, name
+// and the row's value (the experience on the experience board, the time on a track's),
+// and the game's empty rows clear them.
+TEST_F(MenuSampleMovies, TheBoardShowsEachRowsPositionNameAndValue) {
+  std::unique_ptr<MenuMovieWriter> multiplayer = kestrtest::menuSample(4);
+  load(multiplayer->write(true));
+  frames(2);
+  auto entry = [&](std::vector<swfcore::as_value> args) {
+    swfcore::call_method(env(), rootClip(), "addLeaderboardEntry", args.data(), static_cast<int>(args.size()));
+  };
+  using swfcore::as_value;
+  entry({as_value(0), as_value(1), as_value("MARTIN"), as_value(false), as_value(41), as_value("98,000")});
+  entry({as_value(1), as_value(2), as_value("BORIS"), as_value(false), as_value(30), as_value("76,500")});
+  entry({as_value(2), as_value(1), as_value("ann"), as_value(true), as_value("1:01.25")});
+  EXPECT_EQ(variable("Multi_menu.board_row_0"), "1. MARTIN  98,000");
+  EXPECT_EQ(variable("Multi_menu.board_row_1"), "2. BORIS  76,500");
+  EXPECT_EQ(variable("Multi_menu.board_row_2"), "1. ann  1:01.25");
+  EXPECT_EQ(variable("Multi_menu.board_first"), "ann");
+  entry({as_value(1), as_value(""), as_value(""), as_value(false), as_value(""), as_value("")});
+  EXPECT_EQ(variable("Multi_menu.board_row_1"), "");
+}
+
+// The career tiles say what their marks are: a locked cup the stars it needs and "Locked",
+// a cup not opened yet "New", an event its stars in words.
+class CareerMarkMovies : public MenuSampleMovies {
+ protected:
+  static void cups(const swfcore::fn_call& fn) { *fn.result = list(fn, {"Rookie Cup", "Pro Cup"}); }
+  static void locked(const swfcore::fn_call& fn) { *fn.result = list(fn, {false, true}); }
+  static void fresh(const swfcore::fn_call& fn) { *fn.result = list(fn, {true, false}); }
+  static void need(const swfcore::fn_call& fn) { *fn.result = swfcore::as_value(fn.arg(0).to_number() == 1 ? 1 : 0); }
+  // One event, two stars earned: seven values a tile, the race type third, the stars sixth.
+  static void events(const swfcore::fn_call& fn) {
+    *fn.result = list(fn, {0, "Riverside", "Normal race", 0, 0, 2, 0});
+  }
+  static swfcore::as_value list(const swfcore::fn_call& fn, std::vector<swfcore::as_value> values) {
+    swfcore::as_array* a = new (swf::MEMHINT_DEFAULT) swfcore::as_array(fn.env->get_player());
+    for (const swfcore::as_value& v : values) a->push(v);
+    return swfcore::as_value(a);
+  }
+  void registerNatives() override {
+    swfcore::register_as_native_function("getArrCupName", &cups);
+    swfcore::register_as_native_function("getArrLockedCup", &locked);
+    swfcore::register_as_native_function("getArrCupIsNew", &fresh);
+    swfcore::register_as_native_function("get_star_condition_cup", &need);
+    swfcore::register_as_native_function("getArrSelectedCupEvents", &events);
+  }
+};
+
+TEST_F(CareerMarkMovies, TheTilesSayWhatTheirMarksAre) {
+  std::unique_ptr<MenuMovieWriter> career = kestrtest::menuSample(3);
+  load(career->write(true));
+  frames(2);
+  swfcore::call_method(env(), rootClip(), "initFlippers", nullptr, 0);
+  swfcore::as_value page(0);
+  swfcore::call_method(env(), rootClip(), "set_cup_list_page", &page, 1);
+  frames(1);
+  EXPECT_EQ(variable("cup_list.btn_cup_0.state_text"), "MENU_TEXTS:NEW");
+  EXPECT_EQ(variable("cup_list.btn_cup_1.state_text"), "MENU_TEXTS:LOCKED");
+  EXPECT_EQ(variable("cup_list.btn_cup_1.stars_text"), "1 General:END_STAR");
+  EXPECT_EQ(variable("cup_list.btn_cup_0.stars_text"), "");
+  EXPECT_EQ(variable("event_list.btn_event_0.stars_text"), "2 General:END_STARS");
+}
+
+// The car selection's two sums say what they are: the car's price and the player's cash.
+TEST_F(MenuSampleMovies, TheCarPagesSumsCarryTheirWords) {
+  std::unique_ptr<MenuMovieWriter> hud = kestrtest::menuSample(6);
+  load(hud->write(true));
+  frames(2);
+  std::vector<swfcore::as_value> args(23, swfcore::as_value(0));
+  args[0] = swfcore::as_value("Car");
+  args[17] = swfcore::as_value("$20,000");
+  swfcore::call_method(env(), rootClip(), "set_car_stats", args.data(), 23);
+  swfcore::as_value career[3] = {swfcore::as_value("$0"), swfcore::as_value(0), swfcore::as_value(0)};
+  swfcore::call_method(env(), rootClip(), "setCareerStuff", career, 3);
+  EXPECT_EQ(variable("car_info.car_price_text"), "MENU_TEXTS:PRICE $20,000");
+  EXPECT_EQ(variable("cash_info.cash_text"), "MENU_TEXTS:CASH $0");
 }
 
 }  // namespace

@@ -19,10 +19,12 @@ void careerCupMarks(MenuMovieWriter& m, int cups) {
     // A blue corner on a cup the player has not opened yet.
     m.clip(path + ".mark_new", 114, 4, 22, 22, 0x2080F0);
     m.frameScript(path + ".mark_new", 1, "this._visible = false;");
-    // A locked cup: a gold star and the stars it needs.
-    m.clip(path + ".mark_star", 6, 54, 20, 20, 0xF0C020);
+    // A locked cup: a gold star and the stars it needs ("1 star"), then "Locked"; an open
+    // cup not opened yet: "New" under its blue corner.
+    m.clip(path + ".mark_star", 6, 32, 20, 20, 0xF0C020);
     m.frameScript(path + ".mark_star", 1, "this._visible = false;");
-    m.text(path, "txt_stars", "stars_text", "", 30, 50, 60, 28);
+    m.text(path, "txt_stars", "stars_text", "", 30, 28, 104, 24);
+    m.text(path, "txt_state", "state_text", "", 6, 54, 128, 24);
   }
 }
 
@@ -35,8 +37,13 @@ std::string careerCupMarksScript(int cups) {
     script += " " + at + "mark_new._visible = _root.cup_new[" + c + "] == true;";
     // No stars to show on a tile without a cup, nor on an open cup.
     script += " " + at + "mark_star._visible = (_root.cup_locked[" + c + "] == true) & (need" + c + " > 0);";
-    script += " if (" + at + "mark_star._visible) " + at + "stars_text = need" + c + "; else " + at +
-              "stars_text = '';";
+    script += " var word" + c + " = getString('General:END_STARS'); if (need" + c + " == 1) word" + c +
+              " = getString('General:END_STAR');";
+    script += " if (" + at + "mark_star._visible) " + at + "stars_text = need" + c + " + ' ' + word" + c + "; else " +
+              at + "stars_text = '';";
+    script += " " + at + "state_text = ''; if (_root.cup_locked[" + c + "] == true) { " + at +
+              "state_text = getString('MENU_TEXTS:LOCKED'); } else { if (_root.cup_new[" + c + "] == true) " + at +
+              "state_text = getString('MENU_TEXTS:NEW'); }";
   }
   return script;
 }

@@ -18,13 +18,11 @@ void infoResetQuestion(MenuMovieWriter& m) {
 }
 
 void infoCredits(MenuMovieWriter& m) {
-  // The lines after the title go under the page's box, on a strip of its colour, clear of
-  // the other pages' texts.
-  m.clip("menu_About.strip", 0, 200, 260, 100, 0x202040);
+  // The lines under the title, inside the page's box.
   std::string show = "var c = GetCreditsString().split('\\n\\n\\n'); _root.menu_About.credits_text = c[0];";
   for (int line = 1; line < 3; ++line) {
     const std::string n = std::to_string(line);
-    m.text("menu_About", "txt_credits_" + n, "credits_" + n, "", 10, 218 + 26 * line, 240, 24);
+    m.text("menu_About", "txt_credits_" + n, "credits_" + n, "", 10, 20 + 34 * line, 240, 24);
     show += " _root.menu_About.credits_" + n + " = c[" + n + "];";
   }
   m.frameScript("", 1, "function show_credits() { " + show + " }");

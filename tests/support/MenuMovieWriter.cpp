@@ -14,6 +14,7 @@ struct MenuMovieWriter::Node {
   int x = 0, y = 0, w = 0, h = 0;
   uint32_t rgb = 0;
   bool isText = false, html = false;
+  int fontHeight = 0;  // a text's font in pixels; 0: three quarters of h
   std::string variable;
   int frames = 1;
   std::map<int, std::string> labels, scripts;
@@ -104,15 +105,16 @@ SwfTag deviceFontTag() {
   return {48, body.data()};
 }
 
-// A DefineEditText of w x h pixels in the device font, bound to the variable, read-only.
-SwfTag editTextTag(int id, int w, int h, const std::string& variable, bool html) {
+// A DefineEditText of w x h pixels in the device font (fontHeight pixels high, 0: three
+// quarters of h), bound to the variable, read-only.
+SwfTag editTextTag(int id, int w, int h, int fontHeight, const std::string& variable, bool html) {
   SwfBitWriter body;
   body.u16(static_cast<uint16_t>(id));
   writeRect(body, {0, w * 20, 0, h * 20});
   body.u8(0x01 | 0x04 | 0x08);  // font, text colour, read-only
   body.u8(static_cast<uint8_t>(0x20 | 0x10 | (html ? 0x02 : 0)));  // layout, no select, HTML
   body.u16(kFontId);
-  body.u16(static_cast<uint16_t>(h * 20 * 3 / 4));
+  body.u16(static_cast<uint16_t>(fontHeight > 0 ? fontHeight * 20 : h * 20 * 3 / 4));
   body.u8(255);
   body.u8(255);
   body.u8(255);
@@ -269,12 +271,27 @@ void MenuMovieWriter::text(const std::string& parentPath, const std::string& nam
   textBox(parentPath.empty() ? name : parentPath + "." + name, x, y, w, h);
 }
 
-void MenuMovieWriter::textBox(const std::string& path, int x, int y, int w, int h) {
+void MenuMovieWriter::textBox(const std::string& path, int x, int y, int w, int h, int fontHeight) {
   Node& n = node(path);
   n.x = x;
   n.y = y;
   n.w = w;
   n.h = h;
+  n.fontHeight = fontHeight;
+}
+
+double MenuMovieWriter::fontHeight(const std::string& path) const {
+  const Node* at = m_root.get();
+  for (size_t from = 0; at && from <= path.size();) {
+    const size_t dot = std::min(path.find('.', from), path.size());
+    const Node* next = nullptr;
+    for (const auto& child : at->children)
+      if (child->path == path.substr(0, dot)) next = child.get();
+    at = next;
+    from = dot + 1;
+  }
+  if (!at || !at->isText) return 0;
+  return at->fontHeight > 0 ? at->fontHeight : at->h * 0.75;
 }
 
 void MenuMovieWriter::onlyOnFrame(const std::string& path, int frame) {
@@ -322,7 +339,7 @@ bool MenuMovieWriter::emit(Node& n, std::vector<SwfTag>& out, int& nextId) {
   for (auto& child : n.children) {
     if (child->isText) {
       child->id = nextId++;
-      out.push_back(editTextTag(child->id, child->w, child->h, child->variable, child->html));
+      out.push_back(editTextTag(child->id, child->w, child->h, child->fontHeight, child->variable, child->html));
     } else if (!emit(*child, out, nextId)) {
       return false;
     }

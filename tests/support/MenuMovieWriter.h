@@ -59,8 +59,9 @@ class MenuMovieWriter {
   void text(const std::string& parentPath, const std::string& name, const std::string& variable,
             const std::string& key, int x, int y, int w, int h);
   // Places the text field at path ("parent.name" as text() made it) at (x, y) in its
-  // parent, w x h pixels; its font is three quarters of h high.
-  void textBox(const std::string& path, int x, int y, int w, int h);
+  // parent, w x h pixels; its font is fontHeight pixels high, by default (0) three quarters
+  // of h: one line. A field of several lines gives its font.
+  void textBox(const std::string& path, int x, int y, int w, int h, int fontHeight = 0);
   // The sprite or text field at path is on its parent's timeline only on that frame (from
   // 1): placed there and removed on the next, so that a parent's frames can differ.
   void onlyOnFrame(const std::string& path, int frame);
@@ -92,6 +93,8 @@ class MenuMovieWriter {
   // The rectangle of the clip at path in stage pixels (its parents' offsets added): x, y,
   // w, h; false when the movie has no clip there.
   bool clipRect(const std::string& path, int rect[4]) const;
+  // The font height in pixels of the text field at path, 0 when the movie has no text there.
+  double fontHeight(const std::string& path) const;
   // The getString keys ("TABLE:LABEL") the movie's texts ask for.
   const std::vector<std::string>& stringKeys() const { return m_keys; }
   int width() const { return m_width; }

@@ -15,11 +15,11 @@ void optionsMusicPlayer(MenuMovieWriter& m) {
   const char* const kindKeys[] = {"MENU_TEXTS:SONGS", "MENU_TEXTS:ARTISTS", "MENU_TEXTS:PLAYLISTS"};
   for (int kind = 0; kind < 3; ++kind) {
     const std::string path = std::string("music.") + kinds[kind];
-    m.button(path, left + 115 * (kind % 2), 140 + 40 * (kind / 2), 110, 36,
+    m.button(path, left + 122 * (kind % 2), 140 + 40 * (kind / 2), 120, 36,
              "_root.music_show(" + std::to_string(kind) + ");");
     label(m, path, kindKeys[kind], true);
   }
-  m.button("music.btn_music_play", left + 115, 180, 110, 36,
+  m.button("music.btn_music_play", left + 122, 180, 120, 36,
            "var r = IpodPlayStopClicked(); if (r == 1) { _root.music_status = getString('MENU_TEXTS:PAUSED'); }"
            " if (r == 0) { _root.music_status = getString('MENU_TEXTS:PLAYING'); }");
   label(m, "music.btn_music_play", "MENU_TEXTS:PLAY_PAUSE", true);

@@ -72,30 +72,35 @@ Movie careerMenu() {
     m->button(path, 40 + 160 * cup, 60, 140, 80,
               "setGameData('career_menu', {selectedCup: " + std::to_string(cup) +
                   "}); _root.cup_events = getArrSelectedCupEvents(); _root.show_events();");
-    m->text(path, "txt_label", "label_text", "", 6, 30, 128, 20);
+    m->text(path, "txt_label", "label_text", "", 6, 4, 128, 24);
   }
   // Each event's tile: its race type from the game, then a star for each star earned and a
-  // green mark once the event is won (a race lost or not yet run earns no star).
+  // green mark once the event is won (a race lost or not yet run earns no star), and under
+  // them the stars in words ("2 stars").
   std::string showEvents = "var e = _root.cup_events;";
   for (int event = 0; event < 4; ++event) {
     const std::string path = "event_list.btn_event_" + std::to_string(event);
     const std::string at = "_root." + path + ".";
     const std::string stars = "e[" + std::to_string(7 * event + 5) + "]";
-    m->button(path, 40 + 160 * event, 200, 140, 60,
+    m->button(path, 40 + 160 * event, 200, 152, 80,
               "setGameData('career_menu', {selectedEvent: " + std::to_string(event) + "}); career_SelectCar();");
-    m->text(path, "txt_label", "label_text", "", 4, 6, 132, 20);
+    m->text(path, "txt_label", "label_text", "", 4, 4, 144, 24);
+    m->textBox(path + ".txt_label", 4, 4, 144, 24, 17);
+    m->text(path, "txt_stars", "stars_text", "", 4, 54, 144, 24);
     const std::string type = "e[" + std::to_string(7 * event + 2) + "]";
     // A cup of fewer events leaves the tiles after its last one out.
     showEvents += " " + at + "label_text = " + type + "; " + at + "_visible = !(undefined == " + type + ");";
     for (int star = 0; star < 5; ++star) {
       const std::string name = path + ".star_" + std::to_string(star);
-      m->clip(name, 6 + 20 * star, 38, 16, 16, 0xF0C020);
+      m->clip(name, 6 + 20 * star, 34, 16, 16, 0xF0C020);
       m->frameScript(name, 1, "this._visible = false;");
       showEvents += " " + at + "star_" + std::to_string(star) + "._visible = " + stars + " > " + std::to_string(star) + ";";
     }
-    m->clip(path + ".mark_done", 112, 34, 22, 22, 0x20C040);
+    m->clip(path + ".mark_done", 124, 31, 22, 22, 0x20C040);
     m->frameScript(path + ".mark_done", 1, "this._visible = false;");
-    showEvents += " " + at + "mark_done._visible = " + stars + " > 0;";
+    showEvents += " " + at + "mark_done._visible = " + stars + " > 0; var word = getString('General:END_STARS'); if (" +
+                  stars + " == 1) word = getString('General:END_STAR'); " + at + "stars_text = ''; if (" + stars +
+                  " > 0) " + at + "stars_text = " + stars + " + ' ' + word;";
   }
   // The movie's own helper, not one the game calls.
   m->frameScript("", 1, "function show_events() { " + showEvents + " " + careerTrackPanelScript() + " }");
@@ -200,9 +205,17 @@ Movie multiplayerMenu() {
   m->function("update_Username_txt", {"t"}, "_root.menu_10.username_text = t;");
   m->function("update_Password_txt", {"t"}, "_root.menu_10.password_text = t;");
   loginKeyboard(*m);
-  // A board row: index, position, name, the player's own row, then the row's values; the
-  // name of position 1 is shown beside the board's button.
-  m->function("addLeaderboardEntry", params("e", 7), "if (e1 == 1) _root.Multi_menu.board_first = e2;");
+  // A board row: index, position, name, the player's own row, then the row's values (a
+  // time; a rank and the experience; two counts and their share). The name of position 1
+  // is shown beside the board's button, and the page's first rows right of it, each as
+  // "position. name  value" with the board's last value given (an empty row clears its line).
+  m->function("addLeaderboardEntry", params("e", 7),
+              "if (e1 == 1) _root.Multi_menu.board_first = e2; var v = e4; if (!(undefined == e5)) v = e5; "
+              "var line = ''; if (!(e1 == '')) line = e1 + '. ' + e2 + '  ' + v; "
+              "if (e0 < 5) _root.Multi_menu['board_row_' + e0] = line;");
+  for (int row = 0; row < 5; ++row)
+    m->text("Multi_menu", "txt_board_row_" + std::to_string(row), "board_row_" + std::to_string(row), "", 300,
+            188 + 28 * row, 400, 28);
   // The week's challenge: best time, the player's time and position, track, car; the two
   // times are shown on the challenge's page, whose back goes to the online page.
   traced(*m, "updateAcademyChallenge", params("a", 5), "_root.menu_15.academy_times = a0 + ' / ' + a1;");
@@ -286,7 +299,8 @@ Movie mainMenu2dHud() {
   // there too, until the next page; not its price, where the career screen shows its cups.
   m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8}, "_root.hud_state = s; " + show);
   m->function("main_menu_2d_movie_controller.refresh_flash_data", {});
-  m->button("btn_exit", 4, 4, 40, 30);
+  // Exit at the top left, under the launcher's statistics line and the page tag.
+  m->button("btn_exit", 4, 18, 48, 30);
   label(*m, "btn_exit", "MENU_TEXTS:EXIT");
   m->button("btn_i", 436, 4, 40, 30);
   label(*m, "btn_i", "MENU_TEXTS:INFO");
@@ -333,7 +347,8 @@ Movie mainMenu2dHud() {
   // sale (not owned, state 3, and no network game); a new description closes the purchase
   // question.
   m->function("set_car_stats", params("v", 23),
-              "_root.car_info.car_name_text = v0; _root.car_info.car_price_text = v17; "
+              "_root.car_info.car_name_text = v0; "
+              "_root.car_info.car_price_text = getString('MENU_TEXTS:PRICE') + ' ' + v17; "
               "if (_root.hud_state == 0) { _root.car_info._visible = true; _root.car_info.txt_car_price._visible = false; } "
               "_root.car_for_sale = !(v19 == 3) & !v22; _root.close_buy(); "
               "_root.car_stats = [" + [] {
@@ -343,7 +358,8 @@ Movie mainMenu2dHud() {
   }() + "]; " + statsPanelScript("stats_panel", "_root.car_stats", kCarStatsRows));
   // The car's statistics at the right, beside its name, right of the next car's button.
   statsPanel(*m, "stats_panel", 382, 36, 96, 182, 88, false);
-  m->function("setCareerStuff", {"cash", "stars", "completion"}, "_root.cash_info.cash_text = cash;");
+  m->function("setCareerStuff", {"cash", "stars", "completion"},
+              "_root.cash_info.cash_text = getString('MENU_TEXTS:CASH') + ' ' + cash;");
   m->function("show_loading_sym", {"b"}, "_root.loading_sym._visible = b;");
   m->function("onBack", {}, "_root.close_buy();");
   padFunctions(*m);
@@ -355,7 +371,9 @@ Movie carSelection() {
   m->controller("table_stack_movieClipController", {0, 1});
   m->clip("menu_9.RenderCar", 140, 80, 200, 140, 0x202020);
   m->clip("menu_15.RenderCar", 140, 80, 200, 140, 0x202020);
-  m->text("menu_9", "txt_title", "title_text", "MENU_TEXTS:SELECT_CAR");
+  // The title under the car, clear of the page tag, the launcher's statistics line and the
+  // car's name and statistics, which the heads-up movie shows over this one.
+  m->text("menu_9", "txt_title", "title_text", "MENU_TEXTS:SELECT_CAR", 100, 256, 190, 28);
   return m;
 }
 
@@ -383,7 +401,8 @@ Movie allTuningMenu() {
   }
   m->function("initPresetColors", {"colors", "custom"}, shown);
   m->function("initDecal", {"selected", "decals"}, "_root.decal_list = decals;");
-  m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT", 10, 6, 200, 28);
+  // The title above the column, under the launcher's statistics line.
+  m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT", 10, 18, 140, 22);
   return m;
 }
 
@@ -437,7 +456,8 @@ Movie tuningShop() {
   label(*m, "btn_next_kits", "MENU_TEXTS:NEXT");
   m->function("init_tunning_shop", {},
               sponsorPageCloseScript() + " _root.kit_page = 0; _root.kit_slot = 0; _root.show_kits();");
-  m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 6, 200, 28);
+  // The title above the kit list, under the launcher's statistics line.
+  m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 18, 200, 22);
   m->text("", "txt_cash", "cash_text", "", 250, 6, 220, 28);
   sponsorPage(*m);
   return m;
@@ -572,16 +592,15 @@ Movie infoMenu() {
   label(*m, "menu_Confirm.btn_no", "MENU_TEXTS:NO");
   m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 40, 240, 28);
   // The help page: how an event is won; the controls page: the control schemes by their
-  // tutorials' names. Their lines keep clear of the other pages' texts in the same place.
+  // tutorials' names, each inside its page's box (the pages show one at a time).
   m->clip("menu_Help", 200, 20, 260, 200, 0x203040);
   m->text("menu_Help", "txt_help", "help_text", "Tutorials:TUTO_RACE_TEXT", 10, 70, 240, 14);
   m->clip("menu_Controls", 200, 20, 260, 200, 0x302040);
   const char* const kSchemes[] = {"Tutorials:TUTO_TILT_TITLE", "Tutorials:TUTO_WHEEL_TITLE",
                                   "Tutorials:TUTO_BUTTONS_TITLE"};
-  const int kSchemeRows[] = {84, 136, 186};
   for (int i = 0; i < 3; ++i)
     m->text("menu_Controls", "txt_scheme_" + std::to_string(i), "scheme_" + std::to_string(i), kSchemes[i], 10,
-            kSchemeRows[i], 240, 14);
+            20 + 40 * i, 240, 24);
   for (const char* page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"})
     m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);

@@ -14,32 +14,45 @@ void raceTouchControls(MenuMovieWriter& m) {
   m.button("hud.btn_joystick_steering_wheel", 10, 200, 110, 110);
   m.clip("hud.stick", 55, 245, 20, 20, 0x808080);
   m.button("hud.btn_brake", 300, 250, 60, 60);
-  m.clip("hud.btn_brake.mc_icon", 20, 20, 20, 20, 0xC04040);
+  m.clip("hud.btn_brake.mc_icon", 20, 14, 20, 20, 0xC04040);
+  m.text("hud.btn_brake", "txt_label", "label_text", "UPGRADES:UPGRADE_BRAKES", 4, 38, 52, 18);
   m.function("hud.btn_brake.halfScreenButtonGotEvent", {});
   m.button("hud.btn_nitro", 400, 170, 70, 70);
-  m.clip("hud.btn_nitro.mc_icon", 25, 25, 20, 20, 0x4040C0);
+  m.clip("hud.btn_nitro.mc_icon", 25, 16, 20, 20, 0x4040C0);
+  m.text("hud.btn_nitro", "txt_label", "label_text", "UPGRADES:UPGRADE_NITRO", 4, 44, 62, 20);
   m.function("hud.btn_nitro.halfScreenButtonGotEvent", {});
   m.button("hud.btn_pedal_brake", 130, 260, 50, 50);
   m.button("hud.btn_pedal_brake_right", 240, 260, 50, 50);
   m.button("hud.btn_nitro2", 400, 100, 60, 50);
   m.button("hud.btn_pedal", 410, 250, 65, 65);
-  m.clip("hud.mc_touchToSkip", 160, 120, 0, 0);
-  m.button("hud.mc_touchToSkip.btn_skip", 0, 0, 160, 60);
+  // The skip button in the middle, under the end screen's panel and over the in-game
+  // messages, clear of both.
+  m.clip("hud.mc_touchToSkip", 160, 124, 0, 0);
+  m.button("hud.mc_touchToSkip.btn_skip", 0, 0, 160, 48);
   m.text("hud.mc_touchToSkip.txt_touchToSkip", "tf", "skip_text", "General:TOUCH_TO_SKIP");
-  m.textBox("hud.mc_touchToSkip.txt_touchToSkip.tf", 8, 18, 144, 24);
+  m.textBox("hud.mc_touchToSkip.txt_touchToSkip.tf", 8, 14, 144, 24);
   // The race hides every HUD handle at its reset, the prompt among them; the "show"
   // animation that the race plays each time the skip button comes up brings it back.
   m.frameScript("hud.mc_touchToSkip", 1, "stop();");
   m.frameLabel("hud.mc_touchToSkip", 2, "show");
   m.frameScript("hud.mc_touchToSkip", 2, "txt_touchToSkip.tf._visible = true;");
   m.frameScript("hud.mc_touchToSkip", 3, "stop();");
+  // The panel: the title on a line of its own at the top, the text in lines under it, the
+  // pad and the ten control fields in two rows at the bottom; all inside the panel, left
+  // of the nitro buttons.
   m.clip("menu_Tutorial", 60, 40, 360, 220, 0x202040);
   m.text("menu_Tutorial.mc_title.mc_title_text", "tf", "tutorial_title");
+  m.textBox("menu_Tutorial.mc_title.mc_title_text.tf", 12, 8, 324, 30);
   m.text("menu_Tutorial.txt_tutorial_Info", "txt_label", "tutorial_body");
+  m.textBox("menu_Tutorial.txt_tutorial_Info.txt_label", 12, 46, 324, 100, 16);
   m.clip("menu_Tutorial.pad", 120, 150, 120, 50, 0x606060);
   // The whole panel takes touches: a release anywhere on it turns the page.
   m.button("menu_Tutorial.btn_page", 0, 0, 360, 220);
-  for (int i = 1; i <= 10; ++i) m.text("menu_Tutorial", "txt_control_btn" + std::to_string(i), "control_btn" + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) {
+    const std::string field = "txt_control_btn" + std::to_string(i);
+    m.text("menu_Tutorial", field, "control_btn" + std::to_string(i));
+    m.textBox("menu_Tutorial." + field, 12 + 66 * ((i - 1) % 5), 156 + 28 * ((i - 1) / 5), 62, 24);
+  }
   m.frameScript("menu_Tutorial", 1, "_visible = false;");
 }
 
@@ -75,13 +88,30 @@ void placedText(MenuMovieWriter& m, const std::string& path, int x, int y, int w
   m.textBox(path, x, y, w, h);
 }
 
+// A box's separators show only beside figures: while the race leaves the figure field
+// empty (before it has a time or a count to show) they are drawn clear. The race shows and
+// hides the fields themselves, so the box keeps to their transparency.
+void separatorsWithFigures(MenuMovieWriter& m, const std::string& path, const std::string& figure,
+                           const std::vector<std::string>& separators) {
+  std::string body = "var a = 100; if (this." + figure + ".text == '') a = 0;";
+  for (const std::string& separator : separators) body += " this." + separator + "._alpha = a;";
+  m.frameScript(path, 1, "this.onEnterFrame = function () { " + body + " };");
+}
+
+// The pause sign on a pause button: two white bars, the first at x in the button.
+void pauseSign(MenuMovieWriter& m, const std::string& button, int x) {
+  m.clip(button + ".mc_bar_left", x, 7, 5, 16, 0xF0F0F0);
+  m.clip(button + ".mc_bar_right", x + 9, 7, 5, 16, 0xF0F0F0);
+}
+
 // A counter box of the HUD at (x, y): "current/total" in its two value fields.
 void counterBox(MenuMovieWriter& m, const std::string& path, int x, int y) {
   m.clip(path, x, y, 110, 34, kPanel);
-  placedText(m, path + ".current_value", 4, 2, 44, 30);
-  placedText(m, path + ".txt_slash", 36, 2, 20, 30);
+  placedText(m, path + ".current_value", 4, 2, 36, 30);
+  placedText(m, path + ".txt_slash", 40, 2, 14, 30);
   m.frameScript(path, 1, "txt_slash_text = '/';");
-  placedText(m, path + ".total_value", 48, 2, 60, 30);
+  placedText(m, path + ".total_value", 54, 2, 54, 30);
+  separatorsWithFigures(m, path, "current_value", {"txt_slash"});
 }
 
 // A timer box: minutes, ':', seconds, '.', hundredths in the fields the race fills, or
@@ -98,6 +128,10 @@ void timerBox(MenuMovieWriter& m, const std::string& path, int x, int y, bool mi
   placedText(m, path + ".txt_sec", at, 2, 44, 30);
   placedText(m, path + (minutes ? ".txt_separation_2" : ".txt_separation_1"), at + 29, 2, 20, 30);
   placedText(m, path + ".txt_mili_sec", at + 36, 2, 44, 30);
+  if (minutes)
+    separatorsWithFigures(m, path, "txt_sec", {"txt_separation_1", "txt_separation_2"});
+  else
+    separatorsWithFigures(m, path, "txt_sec", {"txt_separation_1"});
 }
 
 // One side of the HUD's race counters at (x, y): the label above, and below it in the
@@ -122,8 +156,8 @@ void counterSide(MenuMovieWriter& m, bool left, int x, int y) {
 // race shows and hides the two texts).
 void gapBox(MenuMovieWriter& m, const std::string& path, int x, int y) {
   m.clip(path, x, y);
-  placedText(m, path + ".tf", 4, 2, 122, 20);
-  placedText(m, path + ".name_tf", 4, 22, 122, 20);
+  placedText(m, path + ".tf", 4, 0, 108, 20);
+  placedText(m, path + ".name_tf", 4, 20, 108, 20);
 }
 
 }  // namespace
@@ -136,24 +170,27 @@ Movie hud() {
                 "var shown = s < 2; _root.hud.container._visible = shown; _root.hud.sides._visible = shown; "
                 "_root.hud.hud_center._visible = shown;");
   m->button("btn_igm", 436, 4, 40, 30);
-  // The three containers the race scales, at the stage's corner so that they grow from it.
-  m->clip("hud.container", 0, 0);
-  m->clip("hud.sides", 0, 0);
-  m->clip("hud.hud_center", 0, 0);
-  // The speed at the top in the middle, the race counters in the top corners.
-  m->clip("hud.container.speed_value", 180, 4, 120, 34, kPanel);
+  pauseSign(*m, "btn_igm", 14);
+  // The three containers the race scales (from 80 to 120 %, about their own place): at the
+  // top of the stage in the middle, below the launcher's statistics line, so that what
+  // they hold grows outwards and stays on the screen, left of the pause button.
+  for (const char* container : {"hud.container", "hud.sides", "hud.hud_center"}) m->clip(container, 240, 20);
+  // The speed at the top in the middle, the race counters left and right of it.
+  m->clip("hud.container.speed_value", -50, 0, 100, 34, kPanel);
   m->text("hud.container.speed_value", "txt", "speed_text");
-  m->textBox("hud.container.speed_value.txt", 6, 2, 112, 30);
-  counterSide(*m, true, 6, 4);
-  counterSide(*m, false, 320, 4);
+  m->textBox("hud.container.speed_value.txt", 4, 5, 92, 24);
+  counterSide(*m, true, -200, 0);
+  counterSide(*m, false, 52, 0);
+  // Below the counters at their largest: the time attack's line, the stars, the gaps.
   m->text("hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt", "_txt", "third_text");
-  m->textBox("hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt._txt", 6, 64, 200, 20);
-  m->clip("hud.Stars_mc", 6, 64);
-  m->clip("hud.multiplayer_stats", 6, 64);
+  m->textBox("hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt._txt", 6, 92, 160, 20);
+  m->clip("hud.Stars_mc", 6, 92);
+  m->clip("hud.multiplayer_stats", 6, 92);
   m->button("hud.btn_igm", 440, 4, 34, 30);
+  pauseSign(*m, "hud.btn_igm", 10);
   m->button("hud.btn_info", 440, 70, 34, 26);
-  gapBox(*m, "hud.mc_car_ahead", 6, 96);
-  gapBox(*m, "hud.mc_car_behind", 6, 144);
+  gapBox(*m, "hud.mc_car_ahead", 6, 114);
+  gapBox(*m, "hud.mc_car_behind", 6, 158);
   // The network notices, in the middle over everything else.
   m->clip("error_bg_mc", 90, 90, 300, 120, 0x401010);
   m->clip("error_screen1", 100, 100, 280, 40, 0x802020);
@@ -161,7 +198,7 @@ Movie hud() {
   m->clip("CountDown_msg", 190, 200, 100, 30, 0x802020);
   // The start countdown in the middle: a frame a step, "3", "2", "1" and "GO", each frame
   // with a text field of its own.
-  m->clip("countdown_mc", 170, 90, 140, 90, kPanel);
+  m->clip("countdown_mc", 170, 80, 140, 90, kPanel);
   const char* const kCount[] = {"three", "two", "one", "go"};
   for (int step = 1; step <= 4; ++step) {
     m->frameLabel("countdown_mc", step, "step_" + std::to_string(step));
@@ -184,7 +221,7 @@ Movie hud() {
   int line = 0;
   for (const char* shown : kHudShownFeed) {
     m->text("", std::string("txt_") + shown, shown);
-    m->textBox(std::string("txt_") + shown, 120, 190 + 22 * line++, 240, 20);
+    m->textBox(std::string("txt_") + shown, 120, 176 + 18 * line++, 240, 18);
   }
   // The end screen: its object's members as a player reads them, in text fields in the
   // middle of the screen: the result, the race's stars with the medal they earn ("Gold: 3
@@ -198,13 +235,14 @@ Movie hud() {
               "_root.end_rank = stars; _root.end_stars = getString('General:END_TOTAL_STARS') + ' ' + o.totalStars; "
               "if (o.isMulti) { _root.end_multi = getString('General:END_NETWORK_RACE'); } "
               "else { _root.end_multi = getString('General:END_SINGLE_RACE'); }");
-  // A dark panel under the four fields, hidden until the end screen is shown.
-  m->clip("end_panel", 120, 46, 280, 124, kPanel);
+  // A dark panel under the four fields at the top, clear of the skip button below it, hidden
+  // until the end screen is shown.
+  m->clip("end_panel", 120, 18, 280, 102, kPanel);
   m->frameScript("end_panel", 1, "_visible = false;");
   line = 0;
   for (const char* field : {"end_result", "end_rank", "end_stars", "end_multi"}) {
     m->text("", std::string("txt_") + field, field);
-    m->textBox(std::string("txt_") + field, 130, 50 + 30 * line++, 260, 28);
+    m->textBox(std::string("txt_") + field, 130, 20 + 24 * line++, 260, 24);
   }
   raceTouchControls(*m);
   return m;
@@ -239,7 +277,8 @@ Movie igMenu() {
   buttonColumn(*m, {"resume_btn", "restart_btn", "return_btn", "btn_music", "playlist_btn", "mute_btn",
                     "custom_controls_btn", "back_custom_controls_btn", "reset_controls_pos_btn"},
                180, 20, 120, 26);
-  m->text("", "txt_title", "title_text", "PauseMenu:PAUSED");
+  // The title right of the column, the connection notice left of it under the main page.
+  m->text("", "txt_title", "title_text", "PauseMenu:PAUSED", 310, 24, 160, 28);
   m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
   // The pause menu's pages and the buttons and functions the race state reaches.
   m->clip("menu_main", 20, 20, 140, 200, 0x203040);
@@ -248,7 +287,7 @@ Movie igMenu() {
   m->button("btn_lostConnectionOk", 180, 270, 120, 26);
   m->function("menu_main.onFocusIn", {});
   m->function("showConnectionLost", {"t"}, "_root.connection_text = t;");
-  m->text("", "txt_connection", "connection_text");
+  m->text("", "txt_connection", "connection_text", "", 20, 240, 150, 24);
   m->function("onBack", {});
   m->function("popMenu", {});
   padFunctions(*m);
@@ -261,7 +300,7 @@ Movie resultScreen() {
   // A backdrop under the page, as the result screens fill the screen.
   m->clip("backdrop", 0, 0, 480, 320, 0x283850);
   m->text("", "txt_title", "title_text", "General:RACE_RESULTS");
-  m->textBox("txt_title", 20, 10, 300, 32);
+  m->textBox("txt_title", 20, 18, 300, 32);
   // The table: a heading row, the player's row (position, track, race, prize) and the
   // race's cash below it, from the end-race data each call of startCounters reads.
   m->clip("table", 20, 56, 440, 200, 0x1c2840);
@@ -270,13 +309,14 @@ Movie resultScreen() {
                                      {"race", "General:RESULT_RACE"},
                                      {"prize", "General:RESULT_PRIZE"}};
   const int kColumnX[] = {8, 90, 200, 350};
+  const int kColumnW[] = {80, 108, 148, 86};
   for (int c = 0; c < 4; ++c) {
     const std::string heading = std::string("txt_head_") + kColumns[c][0];
     m->text("table", heading, std::string("head_") + kColumns[c][0] + "_text", kColumns[c][1]);
-    m->textBox("table." + heading, kColumnX[c], 6, c == 2 ? 148 : c == 3 ? 86 : 108, 22);
+    m->textBox("table." + heading, kColumnX[c], 6, kColumnW[c], 22);
     const std::string cell = std::string("txt_") + kColumns[c][0];
     m->text("table", cell, std::string(kColumns[c][0]) + "_text");
-    m->textBox("table." + cell, kColumnX[c], 36, c == 2 ? 148 : c == 3 ? 86 : 108, 28);
+    m->textBox("table." + cell, kColumnX[c], 36, kColumnW[c], 28);
   }
   m->text("table", "txt_total_label", "total_label_text", "General:RESULT_TOTAL");
   m->textBox("table.txt_total_label", 8, 100, 200, 24);
@@ -327,7 +367,8 @@ Movie unlocksScreen() {
   m->button("btn_next", 360, 270, 100, 36);
   m->button("btn_buy", 240, 270, 100, 36);
   m->button("btn_back_to_main", 20, 270, 100, 36);
-  m->text("screen", "txt_title", "title_text", "UNLOCKABLE:TITLE");
+  // The title above the item's name, clear of the page tag and the statistics line.
+  m->text("screen", "txt_title", "title_text", "UNLOCKABLE:TITLE", 20, 18, 440, 24);
   unlockItemPanel(*m);
   return m;
 }
