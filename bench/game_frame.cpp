@@ -5,7 +5,16 @@
 // game (update and draw) against the OpenGL calls of its neighbouring frame recorded
 // through the driver's function table and replayed raw, in the same run. Prints the median ratio, the
 // calls per frame and the state calls that set what OpenGL already held (goal: ratio at
-// most 1.15, no such repeat).
+// most 1.07, no such repeat), the game's own time a frame (the frame less its replay) and
+// the heap blocks a frame asks for (goal: none in a steady race). Mesa's rasteriser runs on
+// the benchmark's thread (LP_NUM_THREADS=0), as in the other drawing benchmarks, so the
+// replay does not follow how many cores its workers get.
+//
+// Heap blocks are counted where the program's own code asks the C heap for them (the
+// linker sends its malloc, calloc, realloc and posix_memalign through the counters below;
+// the program-wide operator new takes its blocks there too), on the benchmark's thread
+// while a game frame or a replay runs. Mesa's own C allocations are not counted; the
+// replay's count shows what the driver's C++ parts take through operator new.
 //
 // The replay makes no objects and asks nothing: creations, deletions, shader building and
 // queries of the recorded frame are left out; data the calls read from client memory
@@ -26,6 +35,9 @@
 #include <string>
 #include <vector>
 
+#include <pthread.h>
+#include <stdlib.h>
+
 #include "BenchRatio.h"
 #include "support/game/RaceStart.h"
 #include "support/TempDataFolder.h"
@@ -38,6 +50,53 @@ using strova::video::detail::CProgrammableGLFunctionPointerSet;
 using strova::video::detail::glFunctions;
 
 const int Width = 800, Height = 480, FrameMs = 16;
+
+// ---- the heap counters ----
+
+bool g_countingBlocks = false;
+pthread_t g_countingThread;
+unsigned long g_blocks = 0;
+
+void countBlock() {
+  if (g_countingBlocks && pthread_equal(pthread_self(), g_countingThread)) ++g_blocks;
+}
+
+// Heap blocks asked for on this thread while work runs.
+unsigned long blocksOf(const std::function<void()>& work) {
+  g_countingThread = pthread_self();
+  const unsigned long before = g_blocks;
+  g_countingBlocks = true;
+  work();
+  g_countingBlocks = false;
+  return g_blocks - before;
+}
+
+}  // namespace
+
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* block, size_t size);
+int __real_posix_memalign(void** block, size_t alignment, size_t size);
+void* __wrap_malloc(size_t size) {
+  countBlock();
+  return __real_malloc(size);
+}
+void* __wrap_calloc(size_t count, size_t size) {
+  countBlock();
+  return __real_calloc(count, size);
+}
+void* __wrap_realloc(void* block, size_t size) {
+  countBlock();
+  return __real_realloc(block, size);
+}
+int __wrap_posix_memalign(void** block, size_t alignment, size_t size) {
+  countBlock();
+  return __real_posix_memalign(block, alignment, size);
+}
+}
+
+namespace {
 
 // ---- the recorder ----
 
@@ -425,6 +484,8 @@ bool ready(benchmark::State& state) {
 // the iteration time is the game frame's.
 const int Iterations = 100, Repetitions = 5;
 std::vector<double> g_ratios;
+std::vector<double> g_ownMs;           // the game's own time a frame, by repetition
+std::vector<double> g_blocksPerFrame;  // heap blocks a game frame asked for, by repetition
 
 double seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
@@ -436,16 +497,25 @@ void BM_GameFrame(benchmark::State& state) {
   if (!ready(state)) return;
   SGame& g = game();
   double gameSum = 0, replaySum = 0;
+  unsigned long gameBlocks = 0, replayBlocks = 0;
   for (auto _ : state) {
     g.record();
-    replaySum += seconds([&g] { g.replay(); });
-    const double frame = seconds([&g] { g.frame(); });
+    double replay = 0, frame = 0;
+    replayBlocks += blocksOf([&g, &replay] { replay = seconds([&g] { g.replay(); }); });
+    gameBlocks += blocksOf([&g, &frame] { frame = seconds([&g] { g.frame(); }); });
+    replaySum += replay;
     gameSum += frame;
     state.SetIterationTime(frame);
   }
-  state.counters["replay_ms"] = 1e3 * replaySum / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["replay_ms"] = 1e3 * replaySum / n;
+  state.counters["own_ms"] = 1e3 * (gameSum - replaySum) / n;
+  state.counters["blocks"] = static_cast<double>(gameBlocks) / n;
+  state.counters["replay_blocks"] = static_cast<double>(replayBlocks) / n;
   state.counters["ratio"] = gameSum / replaySum;
   g_ratios.push_back(gameSum / replaySum);
+  g_ownMs.push_back(1e3 * (gameSum - replaySum) / n);
+  g_blocksPerFrame.push_back(static_cast<double>(gameBlocks) / n);
 }
 BENCHMARK(BM_GameFrame)->UseManualTime()->Iterations(Iterations)->Repetitions(Repetitions)->Unit(benchmark::kMillisecond);
 
@@ -476,14 +546,18 @@ void printFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("LP_NUM_THREADS", "0", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   if (!g_ratios.empty())
     std::printf("game frame / its calls replayed raw: median %.3f over %zu repetitions (best %.3f, worst %.3f), "
-                "goal <= 1.15\n",
+                "goal <= 1.07\n",
                 kestrbench::median(g_ratios), g_ratios.size(), *std::min_element(g_ratios.begin(), g_ratios.end()),
                 *std::max_element(g_ratios.begin(), g_ratios.end()));
+  if (!g_ownMs.empty())
+    std::printf("game frame less its replay: median %.3f ms; heap blocks a frame: median %.1f, goal 0\n",
+                kestrbench::median(g_ownMs), kestrbench::median(g_blocksPerFrame));
   printFrame();
   benchmark::Shutdown();
   // The game stays up to the end; its copy of the data folder goes.

@@ -1,11 +1,14 @@
 // SaveCurrentProfile (the main file and its backup, each written aside, synced and
-// renamed over the old one) against writing the same bytes to the same two files with
-// fwrite, fsync and fclose; saves run in the frame of every change. The syncs wait on a
+// renamed over the old one, then the folder synced) against writing the same bytes as
+// crash-safely by hand: each of the two files written aside with fwrite, synced, closed and
+// renamed over the old one, then one sync of the folder; saves run in the frame of every
+// change. The syncs wait on a
 // disk that other programs write to as well, so the two sides take turns of a few saves
 // inside every iteration: a turn and the reference's turn beside it meet the same traffic.
 // Turns are timed on the wall clock, not in the processor (the syncs' waits are not
 // processor time); the reference's time a save is reference_ms.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,12 +58,17 @@ void saveOnce(Fixture& f, uint32_t& cash) {
 
 void writeBothOnce(Fixture& f) {
   for (const std::string& name : {f.folder.file("raw1.sav"), f.folder.file("raw1.bak")}) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+    const std::string aside = name + ".tmp";
+    std::FILE* file = std::fopen(aside.c_str(), "wb");
     std::fwrite(f.bytes.data(), 1, f.bytes.size(), file);
     std::fflush(file);
     ::fsync(fileno(file));
     std::fclose(file);
+    std::rename(aside.c_str(), name.c_str());
   }
+  const int folder = ::open(f.folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(folder);
+  ::close(folder);
 }
 
 void BM_SaveCurrentProfile(benchmark::State& state) {
@@ -78,5 +86,5 @@ BENCHMARK(BM_SaveCurrentProfile)
     ->Iterations(kestrbench::PairedIterations);
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_SaveCurrentProfile", "BM_FwriteFsyncTwice", 1.5}});
+  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_SaveCurrentProfile", "BM_CrashSafeWriteTwice", 1.15}});
 }

@@ -104,42 +104,53 @@ void BM_CharacterPropertyReadUnorderedMap(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterPropertyReadUnorderedMap);
 
-// Pairs of objects pointing at each other, held only by the heap.
-void make_garbage(player* p, std::vector<smart_ptr<as_object> >* keep) {
-  for (int i = 0; i < kObjects; i += 2) {
+// Pairs of objects pointing at each other, held only by the heap. With keep, the same
+// pairs are made for a direct release: each object gets its member table as the collected
+// ones do, and the second object's link is then cut by hand (to a number, so the table
+// stays) while making them, off the clock.
+void make_garbage(player* p, int objects, std::vector<smart_ptr<as_object> >* keep) {
+  for (int i = 0; i < objects; i += 2) {
     as_object* a = new (swf::MEMHINT_DEFAULT) as_object(p);
     as_object* b = new (swf::MEMHINT_DEFAULT) as_object(p);
     a->set_member("next", as_value(b));
+    b->set_member("next", as_value(a));
     if (keep) {
+      b->set_member("next", as_value(0.0));
       keep->push_back(a);
       keep->push_back(b);
-    } else {
-      b->set_member("next", as_value(a));
     }
   }
 }
 
 // The collection and the direct release take turns inside every iteration, each timed
 // from the moment its garbage is made, which is off the clock.
-void BM_CollectTenThousand(benchmark::State& state) {
+void collectAgainstRelease(benchmark::State& state, const char* name, int objects) {
   smart_ptr<player> collecting(new (swf::MEMHINT_DEFAULT) player(nullptr));
   smart_ptr<player> releasing(new (swf::MEMHINT_DEFAULT) player(nullptr));
   std::vector<smart_ptr<as_object> > held;
-  kestrbench::pairedTurns(state, "BM_CollectTenThousand",
-                          {nullptr, [&] { make_garbage(collecting.get_ptr(), nullptr); },
+  held.reserve(objects);
+  kestrbench::pairedTurns(state, name,
+                          {nullptr, [&] { make_garbage(collecting.get_ptr(), objects, nullptr); },
                            [&] {
                              collecting->set_as_garbage();
                              collecting->clear_garbage();
                            }},
                           {nullptr,
                            [&] {
-                             make_garbage(releasing.get_ptr(), &held);
+                             make_garbage(releasing.get_ptr(), objects, &held);
                              // Only this vector holds them: the heap lets go before the clock runs.
                              releasing->m_heap.resize(1);
                            },
                            [&] { held.clear(); }});
 }
+
+void BM_CollectTenThousand(benchmark::State& state) { collectAgainstRelease(state, "BM_CollectTenThousand", kObjects); }
 BENCHMARK(BM_CollectTenThousand)->UseManualTime()->Iterations(kestrbench::PairedIterations);
+
+void BM_CollectHundredThousand(benchmark::State& state) {
+  collectAgainstRelease(state, "BM_CollectHundredThousand", 10 * kObjects);
+}
+BENCHMARK(BM_CollectHundredThousand)->UseManualTime()->Iterations(kestrbench::PairedIterations);
 
 }  // namespace
 
@@ -147,5 +158,6 @@ int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_PropertyReadThroughGetMember", "BM_PropertyReadUnorderedMap", 1.5},
                                     {"BM_CharacterPropertyReadThroughGetMember", "BM_CharacterPropertyReadUnorderedMap", 1.25},
-                                    {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly", 1.6}});
+                                    {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly", 1.35},
+                                    {"BM_CollectHundredThousand", "BM_ReleaseHundredThousandDirectly", 2.0}});
 }

@@ -1,8 +1,10 @@
 // A text field's layout of 2,000 characters from warm glyph entities against a plain
 // FreeType loop over the same text (FT_Load_Char without rendering, the advance of each
 // glyph summed), goal <= 0.5; and a recorded replay of the field against a fresh display
-// of it, through a recording render handler (the player's side alone) and on Mesa through
-// the player's render handler (frames drawn and finished), goal <= 0.5 each.
+// of it, through a recording render handler (the player's side alone), goal <= 0.5, and
+// through the player's render handler over the engine's driver with a null OpenGL table
+// behind it (the player's, the handler's and the driver's work without OpenGL's), goal <=
+// 0.1. The field is first drawn on Mesa's headless context, which makes its glyph cache.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchNullGL.h"
 #include "BenchRatio.h"
 #include "BenchSwfStage.h"
 #include "IDevice.h"
@@ -167,7 +170,7 @@ struct mesa_scene : kestrbench::SwfStage {
     frame();  // the glyphs into the cache texture
   }
   bool ready() const { return field && handler; }
-  void frame() {
+  void frame(bool finish = true) {
     // The plain scene installs its recording handler too: whichever scene is made last
     // would otherwise draw both scenes' frames.
     kestrtest::InstalledRenderHandler drawing(handler.get());
@@ -178,7 +181,7 @@ struct mesa_scene : kestrbench::SwfStage {
     field->display();
     handler->end_display();
     driver->endScene();
-    glFinish();
+    if (finish) glFinish();
     handler->set_context(nullptr);
   }
 };
@@ -188,26 +191,31 @@ mesa_scene* mesa() {
   return s->ready() ? s : nullptr;
 }
 
-// The two Mesa cases take turns in batches within every iteration, and each times only its
-// own batch (after one untimed frame, so that a side is timed after itself): replay and
-// fresh display share the machine's load from one moment to the next.
+// The two cases take turns in batches within every iteration, and each times only its own
+// batch (after one untimed frame, so that a side is timed after itself), with the null
+// OpenGL table in place throughout.
 const int Batch = 8;
 
 void takeTurns(benchmark::State& state, mesa_scene& s, bool replay) {
   using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    s.owner->m_render_caching = replay;
-    s.frame();  // with caching on, records when the recording is not valid
-    const Clock::time_point begin = Clock::now();
-    for (int i = 0; i < Batch; ++i) s.frame();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count() / Batch);
-    s.owner->m_render_caching = !replay;
-    for (int i = 0; i < Batch; ++i) s.frame();
+  {
+    kestrbench::CNullGLTable table;
+    s.driver->resetStateCache();
+    for (auto _ : state) {
+      s.owner->m_render_caching = replay;
+      s.frame(false);  // with caching on, records when the recording is not valid
+      const Clock::time_point begin = Clock::now();
+      for (int i = 0; i < Batch; ++i) s.frame(false);
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count() / Batch);
+      s.owner->m_render_caching = !replay;
+      for (int i = 0; i < Batch; ++i) s.frame(false);
+    }
   }
+  s.driver->resetStateCache();
   s.owner->m_render_caching = false;
 }
 
-void BM_MesaFreshDisplay(benchmark::State& state) {
+void BM_NullGLFreshDisplay(benchmark::State& state) {
   mesa_scene* s = mesa();
   if (!s) {
     state.SkipWithError("no headless GL context");
@@ -215,9 +223,9 @@ void BM_MesaFreshDisplay(benchmark::State& state) {
   }
   takeTurns(state, *s, false);
 }
-BENCHMARK(BM_MesaFreshDisplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_NullGLFreshDisplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-void BM_MesaRecordedReplay(benchmark::State& state) {
+void BM_NullGLRecordedReplay(benchmark::State& state) {
   mesa_scene* s = mesa();
   if (!s) {
     state.SkipWithError("no headless GL context");
@@ -225,17 +233,15 @@ void BM_MesaRecordedReplay(benchmark::State& state) {
   }
   takeTurns(state, *s, true);
 }
-BENCHMARK(BM_MesaRecordedReplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_NullGLRecordedReplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
-// Mesa rasterises on the drawing thread unless the caller says otherwise
-// (LP_NUM_THREADS=N): with its worker threads a frame's wall time is mostly the wait for
-// them to be scheduled, which moves with the machine's load (one frame's replay took from a
-// quarter to one and a half of a fresh display's), not the player's work.
+// Mesa rasterises the set-up frames on this thread unless the caller says otherwise
+// (LP_NUM_THREADS=N), as in the other drawing benchmarks.
 int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "0", 0);
   return kestrbench::runWithMedianRatios(
       argc, argv, {{"BM_FormatText", "BM_FreeTypeAdvances", 0.5}, {"BM_RecordedReplay", "BM_FreshDisplay", 0.5},
-                   {"BM_MesaRecordedReplay/manual_time", "BM_MesaFreshDisplay/manual_time", 0.5}});
+                   {"BM_NullGLRecordedReplay/manual_time", "BM_NullGLFreshDisplay/manual_time", 0.1}});
 }

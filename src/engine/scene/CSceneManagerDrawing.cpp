@@ -171,10 +171,11 @@ void CSceneManager::renderList(E_SCENE_NODE_RENDER_PASS pass, core::vector<T>& l
   list.emplace_back();
   // Indices, not iterators: a render may file further entries and move the storage.
   for (std::size_t i = 0; i < count; ++i) {
-    // Two entries ahead: their nodes' lines arrive while this one draws; those of the next
-    // entry have, and tell where the lines beyond them are that its render reads.
+    // Two entries ahead: their nodes' lines arrive while this one draws. The lines beyond
+    // a node that its render reads (its mesh and buffers) were asked for as the frame
+    // registered it, and a node's render is the second read of them this frame: asking
+    // again costs more than it brings.
     if (i + 2 < count) ISceneNode::prefetchWalkedLines(list[i + 2].Node);
-    if (i + 1 < count) list[i + 1].Node->prefetchDrawnLines();
     publishEntries(list, i);
     ISceneNode* node = list[i].Node;
     if (cull && isCulled(node)) continue;

@@ -21,11 +21,7 @@ namespace scene {
 
 class CMesh : public IMesh {
  public:
-  struct SBuffer {
-    boost::intrusive_ptr<CMeshBuffer> Buffer;
-    boost::intrusive_ptr<video::CMaterial> Material;
-    boost::intrusive_ptr<video::CMaterialVertexAttributeMap> Map;
-  };
+  typedef SMeshBufferEntry SBuffer;
 
   CMesh();
   ~CMesh() override;
@@ -44,7 +40,7 @@ class CMesh : public IMesh {
                    const boost::intrusive_ptr<video::CMaterialVertexAttributeMap>& map) override;
   const core::aabbox3d<float>& getBoundingBox() const override { return BoundingBox; }
   void setBoundingBox(const core::aabbox3d<float>& box) override { BoundingBox = box; }
-  __attribute__((hot)) const void* getBufferTableAddress() const override { return Buffers.data(); }
+  __attribute__((hot)) const SMeshBufferEntry* getBufferEntries() const override { return Buffers.data(); }
 
   // A null buffer is ignored.
   void addMeshBuffer(const boost::intrusive_ptr<CMeshBuffer>& buffer,

@@ -19,6 +19,14 @@ namespace scene {
 
 class CMeshBuffer;
 
+// A buffer with the material and the map it is drawn with, as a mesh that keeps them in a
+// table holds them.
+struct SMeshBufferEntry {
+  boost::intrusive_ptr<CMeshBuffer> Buffer;
+  boost::intrusive_ptr<video::CMaterial> Material;
+  boost::intrusive_ptr<video::CMaterialVertexAttributeMap> Map;
+};
+
 class IMesh : public IReferenceCounted {
  public:
   explicit IMesh(int initialCount = 0) : IReferenceCounted(initialCount) {}
@@ -37,9 +45,10 @@ class IMesh : public IReferenceCounted {
   virtual const core::aabbox3d<float>& getBoundingBox() const = 0;
   virtual void setBoundingBox(const core::aabbox3d<float>& box) = 0;
   virtual void* getUserProperty() const { return nullptr; }
-  // Where the mesh keeps what getMeshBuffer and getMaterial read, for a node to prefetch;
-  // null for a kind that keeps it in the mesh object itself.
-  virtual const void* getBufferTableAddress() const { return nullptr; }
+  // The table getMeshBuffer, getMaterial and getMaterialVertexAttributeMap read, one entry
+  // a buffer: a node that draws every frame reads it without a call and a reference taken
+  // for each, and prefetches it. Null for a kind that keeps no such table.
+  virtual const SMeshBufferEntry* getBufferEntries() const { return nullptr; }
 };
 
 }  // namespace scene

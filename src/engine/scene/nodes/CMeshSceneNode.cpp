@@ -50,9 +50,11 @@ bool CMeshSceneNode::onRegisterSceneNode() {
   RenderCount = 0;
   int solid = 0, transparent = 0;
   const unsigned count = Mesh->getMeshBufferCount();
+  const SMeshBufferEntry* entries = Mesh->getBufferEntries();
   for (unsigned i = 0; i < count && !(solid && transparent); ++i) {
-    boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);
-    if (isBlended(material.get()))
+    const bool blended =
+        entries ? isBlended(entries[i].Material.get()) : isBlended(Mesh->getMaterial(i).get());
+    if (blended)
       ++transparent;
     else
       ++solid;
@@ -71,15 +73,26 @@ bool CMeshSceneNode::onRegisterSceneNode() {
   return true;
 }
 
-void CMeshSceneNode::noteDrawnLines(const CMeshBuffer& buffer) {
+void CMeshSceneNode::noteDrawnLines(const CMeshBuffer& buffer, const SMeshBufferEntry* entries) {
   const video::CVertexStreams* streams = buffer.VertexStreams.get();
   DrawnLines[0] = Mesh.get();
-  DrawnLines[1] = Mesh->getBufferTableAddress();
+  DrawnLines[1] = entries;
   DrawnLines[2] = &buffer;
   DrawnLines[3] = reinterpret_cast<const char*>(&buffer + 1) - 1;
   DrawnLines[4] = streams;
   const bool anyStream = streams && streams->getStreams() != streams->getStreamsEnd();
   DrawnLines[5] = anyStream ? streams->getStreams()[0].Buffer.get() : nullptr;
+}
+
+void CMeshSceneNode::drawBuffer(video::IVideoDriver* driver, CMeshBuffer& buffer,
+                                const boost::intrusive_ptr<video::CMaterial>& material,
+                                const video::CMaterialVertexAttributeMap* maps, bool transparentPass,
+                                bool everything) {
+  // The current technique goes through the driver's technique map: looked up once.
+  const uint8_t technique = material && material->Renderer ? material->getTechnique() : 0;
+  if (!everything && isBlended(material.get(), technique) != transparentPass) return;
+  driver->setMaterial(material, technique, maps ? &maps->get(technique, 0) : nullptr);
+  driver->draw(buffer.VertexStreams, buffer.PrimitiveStream, buffer.getDriverBindingSlot(), &buffer);
 }
 
 void CMeshSceneNode::render(void*) {
@@ -90,20 +103,23 @@ void CMeshSceneNode::render(void*) {
   const bool transparentPass = manager->getSceneNodeRenderPass() == ERP_TRANSPARENT;
   const bool everything = manager->isCompileRegistration();
   driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-  for (unsigned i = 0, count = Mesh->getMeshBufferCount(); i < count; ++i) {
+  const unsigned count = Mesh->getMeshBufferCount();
+  if (const SMeshBufferEntry* entries = Mesh->getBufferEntries()) {
+    // The mesh holds the entries while the driver draws them: no reference taken.
+    for (unsigned i = 0; i < count; ++i) {
+      const SMeshBufferEntry& entry = entries[i];
+      if (!entry.Buffer) continue;
+      if (i == 0) noteDrawnLines(*entry.Buffer, entries);
+      drawBuffer(driver, *entry.Buffer, entry.Material, entry.Map.get(), transparentPass, everything);
+    }
+    return;
+  }
+  for (unsigned i = 0; i < count; ++i) {
     boost::intrusive_ptr<CMeshBuffer> buffer = Mesh->getMeshBuffer(i);
     if (!buffer) continue;
-    if (i == 0) noteDrawnLines(*buffer);
-    boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);
-    // The current technique goes through the driver's technique map: looked up once.
-    const uint8_t technique = material && material->Renderer ? material->getTechnique() : 0;
-    if (!everything && isBlended(material.get(), technique) != transparentPass) continue;
+    if (i == 0) noteDrawnLines(*buffer, nullptr);
     boost::intrusive_ptr<video::CMaterialVertexAttributeMap> maps = Mesh->getMaterialVertexAttributeMap(i);
-    if (maps)
-      driver->setMaterial(material, technique, &maps->get(technique, 0));
-    else
-      driver->setMaterial(material, technique, nullptr);
-    driver->draw(buffer->VertexStreams, buffer->PrimitiveStream, buffer->getDriverBindingSlot(), buffer.get());
+    drawBuffer(driver, *buffer, Mesh->getMaterial(i), maps.get(), transparentPass, everything);
   }
 }
 

@@ -8,6 +8,10 @@
 #include "scene/nodes/IMeshSceneNode.h"
 
 namespace strova {
+namespace video {
+class IVideoDriver;
+}  // namespace video
+
 namespace scene {
 
 class CMeshSceneNode : public IMeshSceneNode {
@@ -47,7 +51,12 @@ class CMeshSceneNode : public IMeshSceneNode {
 
  private:
   // Keeps where this render's first buffer and what it reads lie (DrawnLines).
-  __attribute__((hot)) void noteDrawnLines(const CMeshBuffer& buffer);
+  __attribute__((hot)) void noteDrawnLines(const CMeshBuffer& buffer, const SMeshBufferEntry* entries);
+  // Sets the buffer's material and draws it, when the buffer belongs to the pass drawn.
+  __attribute__((hot)) void drawBuffer(video::IVideoDriver* driver, CMeshBuffer& buffer,
+                                       const boost::intrusive_ptr<video::CMaterial>& material,
+                                       const video::CMaterialVertexAttributeMap* maps, bool transparentPass,
+                                       bool everything);
 };
 
 }  // namespace scene

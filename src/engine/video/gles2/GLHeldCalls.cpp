@@ -116,7 +116,14 @@ bool holdUniform(uint8_t op, GLint location, GLsizei count, GLboolean transpose,
   if (!c) return false;
   SHeld& h = g_held;
   *c = SHeldCall{op, transpose, location, count, static_cast<GLint>(h.Words), 0, 0, nullptr};
-  if (words) std::memcpy(h.Values + h.Words, values, words * sizeof(uint32_t));
+  // A matrix and a vector, the commonest, copied at their fixed sizes in vector moves: a
+  // copy of a size known only now goes through a string instruction slow to start.
+  if (words == 16)
+    std::memcpy(h.Values + h.Words, values, 16 * sizeof(uint32_t));
+  else if (words == 4)
+    std::memcpy(h.Values + h.Words, values, 4 * sizeof(uint32_t));
+  else if (words)
+    std::memcpy(h.Values + h.Words, values, words * sizeof(uint32_t));
   h.Words += words;
   return true;
 }
