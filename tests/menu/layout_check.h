@@ -83,10 +83,12 @@ inline void expectReadable(const std::vector<Item>& all, double width, double he
     }
     // A button over the whole stage (the title's "touch to start") is a tap anywhere.
     const bool wholeStage = !a.text && a.r[2] >= width && a.r[3] >= height;
-    if (pageTag && !wholeStage)
+    if (pageTag && !wholeStage) {
       EXPECT_TRUE(apart(a.r, kPageTag)) << a.path << " " << rect(a.r) << " under the page tag";
-    if (display.fullScreen && !wholeStage)
+    }
+    if (display.fullScreen && !wholeStage) {
       EXPECT_TRUE(apart(a.r, overlay)) << a.path << " " << rect(a.r) << " under the statistics line";
+    }
     for (size_t j = 0; j < all.size(); ++j) {
       const Item& b = all[j];
       if (j == i || !a.text || (b.text && j < i) || takeTurns(a.path, b.path)) continue;
