@@ -59,7 +59,7 @@ const char* const kHudFeed[][2] = {
 };
 const char* const kHudShownFeed[] = {"hud_message1", "hud_message2", "hud_message3", "hud_trophy"};
 // The trophy pop-up's frames on screen.
-const int kTrophyFrames = 150;
+const int kTrophyFrames = 90;
 
 // The panel colour under the HUD's texts, dark so that white text reads over any sky.
 const uint32_t kPanel = 0x182030;
@@ -180,7 +180,7 @@ Movie hud() {
   // A frame per race type.
   for (int type = 0; type < 10; ++type) m->frameLabel("hud.container", type + 1, "race_type_" + std::to_string(type));
   m->frameScript("hud.container", 1, "stop();");
-  // A trophy won shows for five seconds: its call restarts a clip whose last frame (150 at
+  // A trophy won shows for three seconds: its call restarts a clip whose last frame (90 at
   // the movie's 30 a second) clears the text again.
   for (const auto& feed : kHudFeed)
     m->function(std::string("hud_movie_clip_controller.") + feed[0], {"a0", "a1"},
