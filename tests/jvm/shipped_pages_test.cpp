@@ -123,6 +123,9 @@ TEST_F(ShippedPagesTest, EachUnlockedCarStandsOnItsPageWithItsStatisticsAndPrice
 // The result page's step frame comes once its rows have counted up: the prize in its cell
 // (106 x 24 from (350, 94)) on one line, the same as the race total counted after it.
 TEST_F(ShippedPagesTest, TheResultStepFrameShowsTheCountedPrizeOnOneLine) {
+  // The script's step asks for the page's 120th frame, two seconds in.
+  EXPECT_EQ(stepFrame(run().out, "race_result"), enteredFrame(run().outcome.err, "BaseState", 35) + 120)
+      << run().outcome.out;
   const std::string png = run().step("race_result");
   const std::string prize = readPart(png, moviePart(350, 94, 108, 26), 7, scratch());
   const std::string total = readPart(png, moviePart(350, 156, 108, 26), 7, scratch());
