@@ -243,4 +243,59 @@ inline int stepFrame(const std::vector<std::string>& out, const std::string& nam
   return -1;
 }
 
+// The frame at which the run's log (its standard error) shows the game entering the state's
+// page ("host: frame N: state BaseState page 37"); -1 if never.
+inline int enteredFrame(const std::string& log, const std::string& state, int page) {
+  const std::string mark = ": state " + state + " page " + std::to_string(page) + "\n";
+  const size_t at = log.find(mark);
+  if (at == std::string::npos) return -1;
+  const size_t start = log.rfind("frame ", at);
+  return start == std::string::npos ? -1 : std::atoi(log.c_str() + start + 6);
+}
+
+// One launcher run of host/scripts/shipped_run.txt as ./run.sh plays it, on a fresh copy of
+// the shipped sample data folder, shared by every test of a program (whose ctest entry runs
+// the whole program): made on its first use, its folder removed at exit. The folder holds
+// data/, frames/ (each step's frame and every 30th numbered one) and stderr.txt.
+struct ShippedRun {
+  std::string dir;
+  Outcome outcome;
+  std::vector<std::string> out;  // the standard output's lines
+  bool launched = false;
+
+  std::string step(const std::string& name) const { return dir + "/frames/" + name + ".png"; }
+  std::string numbered(int frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frames/frame_%05d.png", frame);
+    return dir + name;
+  }
+  // The numbered frames saved from first up to (not including) end.
+  std::vector<int> savedBetween(int first, int end) const {
+    std::vector<int> frames;
+    for (int n = (first + 29) / 30 * 30; n < end; n += 30) frames.push_back(n);
+    return frames;
+  }
+};
+
+inline const ShippedRun& shippedRun() {
+  static ShippedRun* run = [] {
+    ShippedRun* r = new ShippedRun;
+    char pattern[] = "/tmp/kestr-shipped-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return r;
+    r->dir = pattern;
+    prepareJavaEnvironment();
+    const std::string build = KESTR_BINARY_DIR, source = KESTR_SOURCE_DIR;
+    if (std::system(("cp -r '" + build + "/data' '" + r->dir + "/data'").c_str()) != 0) return r;
+    r->outcome = runCommand("cd '" + r->dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                "' --data data --out frames --frame-ms 16 --frames 6000 --save-every 30 --script '" +
+                                source + "/host/scripts/shipped_run.txt'",
+                            r->dir + "/stderr.txt");
+    r->out = lines(r->outcome.out);
+    r->launched = r->outcome.status == 0;
+    std::atexit([] { std::system(("rm -rf '" + shippedRun().dir + "'").c_str()); });
+    return r;
+  }();
+  return *run;
+}
+
 }  // namespace launcherrun

@@ -74,8 +74,8 @@ TEST_F(EffectsRunTest, TheCarsShadowLiesOnTheRoadBehindIt) {
   ASSERT_EQ(picked.status, 0) << picked.out << picked.err;
   // The step comes a few seconds into the drive, once the car has pulled clear of its
   // neighbours on the grid.
-  write("script.txt", script("1400 step fx_shadow GS_Race 28 200\n"));
-  const Outcome r = launch(1620);
+  write("script.txt", script("1550 step fx_shadow GS_Race 28 200\n"));
+  const Outcome r = launch(1770);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find("was not shown"), std::string::npos) << r.err;
   Rgb frame;

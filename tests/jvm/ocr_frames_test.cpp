@@ -44,25 +44,15 @@ class OcrFramesTest : public ::testing::Test {
  protected:
   // One shipped run, as ./run.sh plays it, for all the frames' checks.
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/kestr-ocr-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    s_dir = pattern;
-    prepareJavaEnvironment();
-    const std::string build = KESTR_BINARY_DIR, source = KESTR_SOURCE_DIR;
-    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + s_dir + "/data'").c_str()), 0);
-    const Outcome r = runCommand("cd '" + s_dir + "' && '" + source + "/scripts/launch.sh' '" + build +
-                                     "' --data data --out frames --frame-ms 16 --frames 5000 --save-every 0 --script '" +
-                                     source + "/host/scripts/shipped_run.txt'",
-                                 s_dir + "/stderr.txt");
-    s_launched = r.status == 0;
-    s_launchError = r.err;
+    const ShippedRun& run = shippedRun();
+    s_dir = run.dir;
+    s_launched = run.launched;
+    s_launchError = run.outcome.err;
     for (const auto& table : readStringPack(s_dir + "/data/ID.bar"))
       for (const std::string& label : table) s_labels.insert(label);
     const auto english = readStringPack(s_dir + "/data/UK.bar");
     if (english.size() > 2 && !english[2].empty()) s_pressStart = english[2][0];
   }
-  static void TearDownTestSuite() { std::system(("rm -rf '" + s_dir + "'").c_str()); }
-
   void SetUp() override { ASSERT_TRUE(s_launched) << s_launchError; }
 
   // What tesseract reads on the frame, in two readings whose words are both kept: the

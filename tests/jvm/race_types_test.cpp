@@ -59,6 +59,10 @@ TEST_P(RaceTypesTest, TheQuickRaceIsWonFromTheDeskAndGoesOnToItsResultPage) {
   // page of a loss, 39).
   EXPECT_EQ(stepPage(out, "race_end"), "33") << r.out;
   EXPECT_EQ(stepPage(out, "race_result"), "35") << r.out;
+  // A quick race has no stars to win: its win page says so rather than show none.
+  const std::string win = ocrText(dir + "/frames/race_end.png", dir + "/ocr.err");
+  EXPECT_NE(win.find("no stars in a quick race"), std::string::npos) << win;
+  EXPECT_FALSE(std::regex_search(win, std::regex("(^|\\s)0 stars"))) << win;
   // The result page as a player reads it: its heading, the player's position and the race
   // type of the race just won in its row.
   const std::string text = ocrText(dir + "/frames/race_result.png", dir + "/ocr.err");

@@ -207,6 +207,8 @@ TEST_F(ShippedRunTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
       {"0 touch down 1 2 0\n0 step a GS_Init - 0\n", "line 2: a step's budget must be positive"},
       {"0 step a GS_Init x 10\n", "line 1: bad number"},
       {"0 step a GS_Init 10\n", "line 1: expected 6 words"},
+      {"0 step a GS_Init - 10 10\n", "line 1: a step's shown frames are positive and within its budget"},
+      {"0 step a GS_Init - 10 0\n", "line 1: a step's shown frames are positive and within its budget"},
       {"0 step a GS_Race 33|x 10\n", "line 1: bad number"},
       {"5 drive 5 108 425 60 2 737 470 1\n", "line 1: a drive ends after its slot"},
       {"5 drive 90 108 425 0 2 737 470 1\n", "line 1: a drive needs a positive radius"},

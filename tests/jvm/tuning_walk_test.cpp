@@ -142,7 +142,7 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
     }
   }
   const Outcome plain = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
-                                       "' --data plain --out frames_plain --frame-ms 16 --frames 1230 --save-every 0 "
+                                       "' --data plain --out frames_plain --frame-ms 16 --frames 1380 --save-every 0 "
                                        "--script plain.txt",
                                    dir + "/stderr_plain.txt");
   ASSERT_EQ(plain.status, 0) << plain.out << plain.err;

@@ -77,7 +77,20 @@ void unlockItemPanel(MenuMovieWriter& m) {
   m.clip("screen.mc_icon", 20, 240, 40, 24, 0x20A0A0);
   m.text("screen.mc_icon", "txt_icon", "icon_text", "", 4, 0, 36, 24);
   m.frameScript("screen.mc_icon", 1, "this._visible = false;");
-  m.text("screen", "txt_cash", "cash_text", "", 240, 236, 220, 30);
+  // The player's cash with its word, under the stand on the right.
+  m.text("screen", "txt_cash", "cash_text", "", 200, 238, 270, 26);
+  // A car's price left of the stand and its statistics right of it, each value under its
+  // title, shown for a car only.
+  m.clip("screen.car_panel", 0, 0);
+  m.text("screen.car_panel", "txt_price_title", "price_title", "UNLOCKABLE:PRICE", 12, 92, 124, 20);
+  m.text("screen.car_panel", "txt_price", "price_text", "", 12, 112, 124, 26);
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = std::to_string(i);
+    const int top = 90 + (i - 1) * 35;
+    m.text("screen.car_panel", "txt_stat_title" + n, "stat_title" + n, "", 346, top, 130, 16);
+    m.text("screen.car_panel", "txt_stat" + n, "stat" + n, "", 346, top + 16, 130, 19);
+  }
+  m.frameScript("screen.car_panel", 1, "this._visible = false;");
   label(m, "btn_next", "MENU_TEXTS:NEXT");
   label(m, "btn_buy", "MENU_TEXTS:BUY");
   label(m, "btn_back_to_main", "General:MAIN_MENU");
@@ -92,7 +105,11 @@ std::string unlockItemScript() {
          // number, whose label carries the icon's number (the sponsor's number + 1).
          " if (t == 5) s.item_text = getString('UPGRADES:SPONSOR_' + u.unlock_icon);"
          " s.mc_icon._visible = (t > 0) & !(t == 2) & (t < 7); s.mc_icon.icon_text = u.unlock_icon;"
-         " s.cash_text = u.career_cash;";
+         " s.cash_text = getString('General:RESULT_CAREER_CASH') + ': ' + u.career_cash;"
+         // A car: its price and the four statistics the game sends with their titles.
+         " var c = s.car_panel; c._visible = t == 0; c.price_text = u.car_price;"
+         " c.stat_title1 = o.title1; c.stat1 = o.string1; c.stat_title2 = o.title2; c.stat2 = o.string2;"
+         " c.stat_title3 = o.title3; c.stat3 = o.string3; c.stat_title4 = o.title4; c.stat4 = o.string4;";
 }
 
 }  // namespace menusample

@@ -23,9 +23,11 @@ void careerTrackPanel(MenuMovieWriter& m);
 std::string careerCupMarksScript(int cups);
 std::string careerTrackPanelScript();
 
-// The unlock page's item: the name the game gives the item of its kind, its icon number and
-// the player's cash; the page's buttons labelled. unlockItemScript shows the item the
-// game's data base holds in _root.unlock (the page's "unlockables" read).
+// The unlock page's item: the name the game gives the item of its kind, its icon number, a
+// car's price and statistics (the titles and values the game passes to the page's init
+// function, in its argument o) and the player's career cash with its word; the page's
+// buttons labelled. unlockItemScript shows the item the game's data base holds in
+// _root.unlock (the page's "unlockables" read).
 void unlockItemPanel(MenuMovieWriter& m);
 std::string unlockItemScript();
 

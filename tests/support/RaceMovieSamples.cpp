@@ -71,6 +71,8 @@ const char* const kHudFeed[][2] = {
     {"show_achievement", "hud_trophy"},
 };
 const char* const kHudShownFeed[] = {"hud_message1", "hud_message2", "hud_message3", "hud_trophy"};
+// The trophy pop-up's frames on screen.
+const int kTrophyFrames = 90;
 
 // The panel colour under the HUD's texts, dark so that white text reads over any sky.
 const uint32_t kPanel = 0x182030;
@@ -215,9 +217,15 @@ Movie hud() {
   // A frame per race type.
   for (int type = 0; type < 10; ++type) m->frameLabel("hud.container", type + 1, "race_type_" + std::to_string(type));
   m->frameScript("hud.container", 1, "stop();");
+  // A trophy won shows for three seconds: its call restarts a clip whose last frame (90 at
+  // the movie's 30 a second) clears the text again.
   for (const auto& feed : kHudFeed)
     m->function(std::string("hud_movie_clip_controller.") + feed[0], {"a0", "a1"},
-                std::string("_root.") + feed[1] + " = a0;");
+                std::string("_root.") + feed[1] + " = a0;" +
+                    (std::string(feed[1]) == "hud_trophy" ? " _root.trophy_timer.gotoAndPlay(2);" : ""));
+  m->clip("trophy_timer", 0, 0);
+  m->frameScript("trophy_timer", 1, "stop();");
+  m->frameScript("trophy_timer", kTrophyFrames, "_root.hud_trophy = ''; stop();");
   int line = 0;
   for (const char* shown : kHudShownFeed) {
     m->text("", std::string("txt_") + shown, shown);
@@ -233,6 +241,10 @@ Movie hud() {
               "var stars = o.rankNum + ' ' + word; "
               "if (o.rank == undefined) { } else { if (o.rank == '') { } else { stars = o.rank + ': ' + stars; } } "
               "_root.end_rank = stars; _root.end_stars = getString('General:END_TOTAL_STARS') + ' ' + o.totalStars; "
+              // A won race has bonus objectives and stars in a career event only: a won quick
+              // race says so in place of its figures.
+              "if ((o.result == getString('UNLOCKABLE:RESULT_WON')) & (o.obj1Text == false) & !o.isMulti) { "
+              "_root.end_rank = getString('General:END_NO_STARS'); _root.end_stars = ''; } "
               "if (o.isMulti) { _root.end_multi = getString('General:END_NETWORK_RACE'); } "
               "else { _root.end_multi = getString('General:END_SINGLE_RACE'); }");
   // A dark panel under the four fields at the top, clear of the skip button below it, hidden
@@ -308,24 +320,25 @@ Movie resultScreen() {
                                      {"track", "General:RESULT_TRACK"},
                                      {"race", "General:RESULT_RACE"},
                                      {"prize", "General:RESULT_PRIZE"}};
-  const int kColumnX[] = {8, 90, 200, 350};
-  const int kColumnW[] = {80, 108, 148, 86};
+  // The cash column holds a counted prize of six figures ("$150,000") on one line: a text
+  // wider than its field wraps.
+  const int kColumnX[] = {8, 90, 200, 330}, kColumnW[] = {80, 108, 128, 106};
   for (int c = 0; c < 4; ++c) {
     const std::string heading = std::string("txt_head_") + kColumns[c][0];
     m->text("table", heading, std::string("head_") + kColumns[c][0] + "_text", kColumns[c][1]);
     m->textBox("table." + heading, kColumnX[c], 6, kColumnW[c], 22);
     const std::string cell = std::string("txt_") + kColumns[c][0];
     m->text("table", cell, std::string(kColumns[c][0]) + "_text");
-    m->textBox("table." + cell, kColumnX[c], 36, kColumnW[c], 28);
+    m->textBox("table." + cell, kColumnX[c], 38, kColumnW[c], 24);
   }
   m->text("table", "txt_total_label", "total_label_text", "General:RESULT_TOTAL");
   m->textBox("table.txt_total_label", 8, 100, 200, 24);
   m->text("table", "txt_career_label", "career_label_text", "General:RESULT_CAREER_CASH");
   m->textBox("table.txt_career_label", 8, 140, 200, 24);
   m->text("table", "txt_total", "total_text");
-  m->textBox("table.txt_total", 350, 100, 86, 24);
+  m->textBox("table.txt_total", 330, 100, 106, 24);
   m->text("table", "txt_career", "career_text");
-  m->textBox("table.txt_career", 350, 140, 86, 24);
+  m->textBox("table.txt_career", 330, 140, 106, 24);
   m->button("result_next_btn", 360, 270, 100, 36);
   m->text("result_next_btn", "txt_label", "label_text", "General:RESULT_NEXT");
   m->textBox("result_next_btn.txt_label", 8, 8, 90, 22);
@@ -337,7 +350,12 @@ Movie resultScreen() {
               "_root.total_text = r.totalRace_cash; var t = _root.table; "
               "t.position_text = getString('General:RANK_' + r.player_position); t.track_text = r.my_track_name; "
               "t.race_text = r.my_race_type_string; t.prize_text = r.prize_cash; t.total_text = r.totalRace_cash; "
-              "t.career_text = r.totalCareer_cash;");
+              "t.career_text = r.totalCareer_cash; t.goal_text = ''; "
+              // The page follows a win only: a takedown event (race type 5) is won by its
+              // takedowns, whatever the place the race ended in.
+              "if (r.my_race_type == 5) t.goal_text = getString('General:RESULT_WON_TAKEDOWNS') + ' ' + "
+              "r.takedown_total;");
+  m->text("table", "txt_goal", "goal_text", "", 8, 68, 320, 24);
   padFunctions(*m);
   return m;
 }

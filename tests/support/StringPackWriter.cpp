@@ -340,6 +340,8 @@ const Named kNamed[] = {
     // The race's own pages: the countdown's last step, the result table and its buttons.
     {6, 300, "COUNTDOWN_GO", {"GO"}},
     {6, 301, "RACE_RESULTS", {"Race results"}},
+    {6, 376, "RESULT_WON_TAKEDOWNS", {"Won by takedowns:"}},
+    {6, 377, "END_NO_STARS", {"No stars in a quick race"}},
     {6, 302, "RESULT_POSITION", {"Position"}},
     {6, 303, "RESULT_TRACK", {"Track"}},
     {6, 304, "RESULT_RACE", {"Race"}},
@@ -356,8 +358,10 @@ const Named kNamed[] = {
     {6, 256, "SERVER_BUSY", {"The server is busy, try again later"}},
     {6, 268, "MAIL_SENT", {"Message sent"}},
     {6, 277, "UNLOCK_TOP_SPEED", {"Top speed"}},
-    {6, 278, "UNLOCK_HANDLING", {"Handling"}},
-    {6, 279, "UNLOCK_ACCELERATION", {"Acceleration"}},
+    // The unlock page pairs string 278 with the car's top speed with nitro and 279 with
+    // its grip, as the stats page's handling row shows it.
+    {6, 278, "UNLOCK_NITRO_SPEED", {"Nitro top speed"}},
+    {6, 279, "UNLOCK_HANDLING", {"Handling"}},
     {11, 34, "TUTO_TILT_TITLE", {"Tilt to steer"}},
     {11, 35, "TUTO_TILT_TEXT", {"Lean the device left or right to steer; the car accelerates by itself."}},
     {11, 36, "TUTO_TILT_BRAKE_TITLE", {"Brake and drift"}},
@@ -396,6 +400,7 @@ const Named kNamed[] = {
     {9, 3, "RESULT_LOST", {"You lose"}},
     {9, 4, "NEW_DECAL", {"New decal"}},
     {9, 5, "NEW_TUNING_KIT", {"New tuning kit"}},
+    {9, 6, "PRICE", {"Price"}},
     {9, 10, "UNLOCKED_TITLE", {"New item unlocked"}},
     // Network play.
     {4, 65, "ROOM_FULL", {"The room is full"}},

@@ -253,8 +253,13 @@ void GP_Unlock::RenderUnlockedCar(swfcore::render_state&, void* user) {
     turn.normalize();
     node->setRotation(turn);
     node->updateAbsolutePosition(true);
+    // The manager keeps its draw lists for every other draw and the frame's own draw of
+    // the room, with the car hidden, may be the one that filled them: the car's showing
+    // and hiding each make the next draw list the nodes again.
+    smgr->notifyVisibilityChanged();
     smgr->drawAll(nullptr, false, false);
     node->setVisible(false);
+    smgr->notifyVisibilityChanged();
   }
   if (root) root->begin_display();
 }

@@ -143,9 +143,13 @@ TEST_F(UnlockPageGLTest, TheUnlockedCarIsDrawnInsideTheRenderUnlockedCarPlacehol
     }
   ASSERT_FALSE(bound.empty()) << "the placeholder shows";
 
-  // Several frames: the scene manager registers its lists only every other draw.
-  for (int f = 0; f < 3; ++f) {
+  // Several frames. The scene manager lists the nodes to draw only every other draw, and
+  // each frame draws twice (the room, then the movie's placeholder): an extra draw of the
+  // room halfway makes the other of the two the one that lists them, as the game's own
+  // frame order may.
+  for (int f = 0; f < 4; ++f) {
     SCOPED_TRACE("frame " + std::to_string(f));
+    if (f == 2) GetCustomSceneManager()->drawAll(nullptr, false, false);
     const std::vector<uint8_t> shown = frame();
     int carInside = 0, changedOutside = 0;
     for (int y = 0; y < H; ++y)

@@ -25,14 +25,16 @@ import java.util.List;
  *   &lt;slot&gt; drive &lt;until&gt; &lt;x&gt; &lt;y&gt; &lt;radius&gt; &lt;pointer&gt; &lt;pedal x&gt; &lt;pedal y&gt; &lt;pointer&gt;
  *   &lt;slot&gt; tilt &lt;until&gt; &lt;full tilt&gt;
  *   &lt;slot&gt; kill &lt;until&gt;
- *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt;
+ *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt; [&lt;shown&gt;]
  *   &lt;slot&gt; loading_text &lt;path&gt;
  *
  * A step is a point the run must reach: from its slot on, within budget frame slots, the
  * game's current state must be the one named (and its menu page the number given, or one
  * of the numbers of "33|34", '-' for any), on a frame that began with the game already
  * there: the frame on which a page is set still draws the page before it, so a step is met
- * on the next frame, the first that draws the page. Steps are met in the order of the
+ * on the next frame, the first that draws the page; with a shown count, on the frame that
+ * draws it for that many frames, so that what a page does in its first frames (a count
+ * going up) is over in the step's frame. Steps are met in the order of the
  * script; a step that does not come in time ends the run. A step's name is also the name of
  * the frame saved when it is met, which thus shows the step's page. A run with steps ends once every step is met and every loading text read.
  *
@@ -93,13 +95,15 @@ final class InputScript {
         final String state;
         final int[] pages;  // empty: any page
         final int budget;
+        final int shown;  // the frames that must have drawn the page, at least 1
 
-        Step(int slot, String name, String state, int[] pages, int budget) {
+        Step(int slot, String name, String state, int[] pages, int budget, int shown) {
             this.slot = slot;
             this.name = name;
             this.state = state;
             this.pages = pages;
             this.budget = budget;
+            this.shown = shown;
         }
 
         int lastSlot() { return slot + budget; }
@@ -238,7 +242,7 @@ final class InputScript {
     static Step parseStep(String raw, int line) throws ParseError {
         String[] w = raw.trim().split("\\s+");
         if (w.length < 2 || !w[1].equals("step")) return null;
-        need(w, 6, line);
+        if (w.length != 7) need(w, 6, line);
         try {
             int slot = slotOf(w, line);
             if (!w[2].matches("[A-Za-z0-9_]+")) {
@@ -249,7 +253,11 @@ final class InputScript {
             for (int k = 0; k < pages.length; ++k) pages[k] = Integer.parseInt(alternatives[k]);
             int budget = Integer.parseInt(w[5]);
             if (budget <= 0) throw new ParseError("line " + line + ": a step's budget must be positive");
-            return new Step(slot, w[2], w[3], pages, budget);
+            int shown = w.length == 7 ? Integer.parseInt(w[6]) : 1;
+            if (shown <= 0 || shown >= budget) {
+                throw new ParseError("line " + line + ": a step's shown frames are positive and within its budget");
+            }
+            return new Step(slot, w[2], w[3], pages, budget, shown);
         } catch (NumberFormatException e) {
             throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
         }

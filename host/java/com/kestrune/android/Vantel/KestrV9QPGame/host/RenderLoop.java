@@ -67,6 +67,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private int nextStep;
     private int nextLoadingText;
     private int lastPage = -1;
+    private int pageFrames;  // frames that drew the current page, not counting the one that set it
     private String stepFailure;
 
     // The player car's steering angle to its line, read by the render thread after each
@@ -285,6 +286,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         // The frame just drawn shows the page only when the game was on it before the frame:
         // the frame on which the page is set still draws the movie of the page before.
         boolean pageDrawn = state.equals(lastState()) && page == lastPage;
+        pageFrames = pageDrawn ? pageFrames + 1 : 0;
         if (!state.equals(lastState()) || page != lastPage) {
             HostServices.log(String.format(Locale.ROOT, "frame %d: state %s page %d", rendered, state, page));
             lastPage = page;
@@ -302,7 +304,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         while (nextStep < script.steps.size()) {
             InputScript.Step st = script.steps.get(nextStep);
             if (slot < st.slot) return;
-            if (!st.matches(state, page) || !pageDrawn) break;
+            if (!st.matches(state, page) || pageFrames < st.shown) break;
             // Standard output: one line a step, before the summary.
             System.out.println(String.format(Locale.ROOT, "step %s state=%s page=%d frame=%d", st.name, state, page,
                     rendered));
