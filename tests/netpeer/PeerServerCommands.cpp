@@ -109,6 +109,15 @@ class GameServerMatching : public FakeMatching {
     CMatching::ProcessLostPacket(member, sequence);
     for (CMatchingVexnet::MemberInfoNetStruct& record : m_names) record.ProcessLostPacket(member, sequence);
   }
+  // "name <member> <name>" per device whose name record has come.
+  void PrintNames() {
+    for (int member : GetMemberIdList()) {
+      const int index = GetMemberIndex(member);
+      if (member == GetMemberId() || index < 0 || index >= MEMBER_SLOTS) continue;
+      const std::string& name = m_names[index].m_name.GetValue();
+      if (!name.empty() && name[0] != 0) std::printf("name %d %s\n", member, name.c_str());
+    }
+  }
 
  private:
   CMatchingVexnet::MemberInfoNetStruct m_names[MEMBER_SLOTS];
@@ -246,9 +255,14 @@ bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMa
     for (const auto& car : s_relay.cars)
       std::printf("car %d %g\n", car.first, car.second->m_position[0].GetValue());
     std::printf("aicars %zu from %d\n", s_relay.aiCars.size(), s_relay.aiSource);
+  } else if (command == "names") {
+    if (s_gameServer && matching != nullptr) static_cast<GameServerMatching*>(matching)->PrintNames();
   } else if (command == "syncstate") {
-    std::printf("syncstate %u %d held %d\n", GetSyncPointMgr()->GetCurrentId(), GetSyncPointMgr()->IsReleased() ? 1 : 0,
-                s_raceStartHeld ? 1 : 0);
+    std::printf("syncstate %u %d held %d reached", GetSyncPointMgr()->GetCurrentId(),
+                GetSyncPointMgr()->IsReleased() ? 1 : 0, s_raceStartHeld ? 1 : 0);
+    for (int i = 0; i < CSyncPointManager::MEMBER_COUNT; ++i)
+      if (GetSyncPointMgr()->HasReached(i)) std::printf(" %d", i);
+    std::printf("\n");
   } else if (command == "splitwrites") {
     s_split = true;
   } else if (command == "splits") {

@@ -12,7 +12,8 @@
 //   loadrace <member> <grid> ...   MsgLoadRace to everyone: those members on those grid slots;
 //                           from then on each frame holds the race start's sync point (all
 //                           members) until it passes
-//   syncstate               "syncstate <open id> <released 0|1> held <0|1>"
+//   names                   "name <member> <name>" per device whose name record has come
+//   syncstate               "syncstate <open id> <released 0|1> held <0|1> reached <index>..."
 //   startrace <value>       MsgStartRace to everyone
 //   syncping                MsgSyncPing to everyone
 //   carstate <member>       MsgCarState to everyone for the member's car

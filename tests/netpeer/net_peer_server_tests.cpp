@@ -167,7 +167,7 @@ TEST_F(GameServerPeer, TheLoadedRaceHoldsItsStartSyncPointUntilEveryDeviceReache
     Step();
     ASSERT_TRUE(Contains(m_peers[1]->Run("syncpoint 1 ffffffff"), "pass 0"));
   }
-  EXPECT_EQ(std::vector<std::string>{"syncstate 0 0 held 0"}, Server().Run("syncstate"));
+  EXPECT_EQ(std::vector<std::string>{"syncstate 0 0 held 0 reached"}, Server().Run("syncstate"));
 
   Server().Run("loadrace 17 0 33 1");
   // The first device alone is kept waiting, the point open and not released.
@@ -175,7 +175,7 @@ TEST_F(GameServerPeer, TheLoadedRaceHoldsItsStartSyncPointUntilEveryDeviceReache
     Step();
     ASSERT_TRUE(Contains(m_peers[1]->Run("syncpoint 1 ffffffff"), "pass 0")) << step;
   }
-  EXPECT_EQ(std::vector<std::string>{"syncstate 1 0 held 1"}, Server().Run("syncstate"));
+  EXPECT_EQ(std::vector<std::string>{"syncstate 1 0 held 1 reached 0 1"}, Server().Run("syncstate"));
 
   // Once the second reaches it too, both pass; the server closes the point after.
   bool passed[3] = {false, false, false};
@@ -186,9 +186,9 @@ TEST_F(GameServerPeer, TheLoadedRaceHoldsItsStartSyncPointUntilEveryDeviceReache
   }
   ASSERT_TRUE(passed[1] && passed[2]);
   std::vector<std::string> state;
-  for (int step = 0; step < 300 && state != std::vector<std::string>{"syncstate 0 0 held 0"}; ++step) {
+  for (int step = 0; step < 300 && state != std::vector<std::string>{"syncstate 0 0 held 0 reached"}; ++step) {
     Step();
     state = Server().Run("syncstate");
   }
-  EXPECT_EQ(std::vector<std::string>{"syncstate 0 0 held 0"}, state);
+  EXPECT_EQ(std::vector<std::string>{"syncstate 0 0 held 0 reached"}, state);
 }
