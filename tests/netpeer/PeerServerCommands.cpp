@@ -255,6 +255,15 @@ bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMa
     for (const auto& car : s_relay.cars)
       std::printf("car %d %g\n", car.first, car.second->m_position[0].GetValue());
     std::printf("aicars %zu from %d\n", s_relay.aiCars.size(), s_relay.aiSource);
+  } else if (command == "lobbyready") {
+    while (CMessage* message = CMessaging::Get()->GetMessageFromQueue(MsgLobbyReady::TypeName())) {
+      const tMsgLobbyReadyData& ready = static_cast<MsgLobbyReady*>(message)->m_data;
+      const int count = ready.aiCount < 0 ? 0 : (ready.aiCount > 6 ? 6 : ready.aiCount);
+      std::printf("ready %d ai %d", message->GetSender(), count);
+      for (int i = 0; i < count; ++i) std::printf(" %d", ready.aiCarIds[i]);
+      std::printf("\n");
+      message->SetHandled(true);
+    }
   } else if (command == "names") {
     if (s_gameServer && matching != nullptr) static_cast<GameServerMatching*>(matching)->PrintNames();
   } else if (command == "syncstate") {

@@ -12,6 +12,7 @@
 //   loadrace <member> <grid> ...   MsgLoadRace to everyone: those members on those grid slots;
 //                           from then on each frame holds the race start's sync point (all
 //                           members) until it passes
+//   lobbyready              "ready <member> ai <count> <car id> ..." per MsgLobbyReady received
 //   names                   "name <member> <name>" per device whose name record has come
 //   syncstate               "syncstate <open id> <released 0|1> held <0|1> reached <index>..."
 //   startrace <value>       MsgStartRace to everyone
