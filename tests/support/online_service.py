@@ -463,8 +463,8 @@ class GameServer:
     def load_when_all_ready(self):
         """Each device says it is ready to load (MsgLobbyReady, with the AI cars when it is
         the room's host) once every member of its lobby room is a player of the session:
-        when all the launched players' have come, the race is loaded, the room's host's AI
-        cars with it."""
+        once every launched player has said so, the race is loaded, with the room's host's
+        AI cars."""
         with self.lock:
             names = self.waiting
         if not names:
