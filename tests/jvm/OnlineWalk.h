@@ -22,10 +22,11 @@ namespace onlinewalk {
 using namespace launcherrun;
 
 // The stand-in service: started with a pipe on its standard input (it ends when that
-// closes) and its first output line read, which names its ports.
+// closes) and its first output line read, which names its ports. With a game-server
+// program it runs the online game server too.
 class OnlineService {
  public:
-  OnlineService(const std::string& script, const std::string& log) {
+  OnlineService(const std::string& script, const std::string& log, const std::string& gameServer = std::string()) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     m_pid = fork();
@@ -34,7 +35,10 @@ class OnlineService {
       dup2(out[1], 1);
       close(in[1]);
       close(out[0]);
-      execlp("python3", "python3", script.c_str(), log.c_str(), static_cast<char*>(nullptr));
+      if (gameServer.empty())
+        execlp("python3", "python3", script.c_str(), log.c_str(), static_cast<char*>(nullptr));
+      else
+        execlp("python3", "python3", script.c_str(), log.c_str(), gameServer.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(in[0]);
@@ -69,9 +73,10 @@ class OnlineWalkTest : public RunFolderTest {
   }
 
   // The walk script (host/scripts/) with the test account's line, the service started
-  // first; its log read after.
-  Outcome walk(const std::string& account, const std::string& script = "online_walk.txt", int frames = 1200) {
-    OnlineService service(source + "/tests/support/online_service.py", dir + "/service.log");
+  // first (with the game-server program, when one is given); its log read after.
+  Outcome walk(const std::string& account, const std::string& script = "online_walk.txt", int frames = 1200,
+               const std::string& gameServer = std::string()) {
+    OnlineService service(source + "/tests/support/online_service.py", dir + "/service.log", gameServer);
     EXPECT_GT(service.webPort(), 0);
     write("data/oconf.bar", "TQI: 7\r\nConfigHost: 127.0.0.1\r\nWebPort: " + std::to_string(service.webPort()) + "\r\n");
     write("data/test_accounts.txt", account + "\n");

@@ -3,6 +3,7 @@
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionsLock.h"
 #include "net/core/COnline.h"
+#include "net/game/CSyncPointManager.h"
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
 #include "net/message/CMessaging.h"
@@ -36,6 +37,9 @@ std::atomic<bool> s_mute{false};
 std::atomic<int> s_splitWrites{0};
 bool s_gameServer = false;
 bool s_silent = false;
+// From a race's load until every device has passed it, the server holds the race start's
+// sync point: the devices' race start pages wait there for each other.
+bool s_raceStartHeld = false;
 
 template <class T>
 T* NewMessage() {
@@ -104,6 +108,15 @@ class GameServerMatching : public FakeMatching {
   void ProcessLostPacket(int member, int sequence) override {
     CMatching::ProcessLostPacket(member, sequence);
     for (CMatchingVexnet::MemberInfoNetStruct& record : m_names) record.ProcessLostPacket(member, sequence);
+  }
+  // "name <member> <name>" per device whose name record has come.
+  void PrintNames() {
+    for (int member : GetMemberIdList()) {
+      const int index = GetMemberIndex(member);
+      if (member == GetMemberId() || index < 0 || index >= MEMBER_SLOTS) continue;
+      const std::string& name = m_names[index].m_name.GetValue();
+      if (!name.empty() && name[0] != 0) std::printf("name %d %s\n", member, name.c_str());
+    }
   }
 
  private:
@@ -222,6 +235,7 @@ bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMa
                 GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_TCP).m_tcpPort);
   } else if (command == "loadrace") {
     LoadRace(in);
+    s_raceStartHeld = true;
   } else if (command == "startrace") {
     MsgStartRace* message = NewMessage<MsgStartRace>();
     if (message != nullptr) in >> message->m_data.value;
@@ -241,6 +255,23 @@ bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMa
     for (const auto& car : s_relay.cars)
       std::printf("car %d %g\n", car.first, car.second->m_position[0].GetValue());
     std::printf("aicars %zu from %d\n", s_relay.aiCars.size(), s_relay.aiSource);
+  } else if (command == "lobbyready") {
+    while (CMessage* message = CMessaging::Get()->GetMessageFromQueue(MsgLobbyReady::TypeName())) {
+      const tMsgLobbyReadyData& ready = static_cast<MsgLobbyReady*>(message)->m_data;
+      const int count = ready.aiCount < 0 ? 0 : (ready.aiCount > 6 ? 6 : ready.aiCount);
+      std::printf("ready %d ai %d", message->GetSender(), count);
+      for (int i = 0; i < count; ++i) std::printf(" %d", ready.aiCarIds[i]);
+      std::printf("\n");
+      message->SetHandled(true);
+    }
+  } else if (command == "names") {
+    if (s_gameServer && matching != nullptr) static_cast<GameServerMatching*>(matching)->PrintNames();
+  } else if (command == "syncstate") {
+    std::printf("syncstate %u %d held %d reached", GetSyncPointMgr()->GetCurrentId(),
+                GetSyncPointMgr()->IsReleased() ? 1 : 0, s_raceStartHeld ? 1 : 0);
+    for (int i = 0; i < CSyncPointManager::MEMBER_COUNT; ++i)
+      if (GetSyncPointMgr()->HasReached(i)) std::printf(" %d", i);
+    std::printf("\n");
   } else if (command == "splitwrites") {
     s_split = true;
   } else if (command == "splits") {
@@ -284,5 +315,7 @@ bool ServerFrame(FakeMatching* matching) {
     if (CConnectionManager* manager = GetConnectionMgr())
       manager->SendToAll(PACKET_TYPE_MATCHING, list.data(), static_cast<int>(list.size()));
   }
+  if (s_raceStartHeld && GetSyncPointMgr()->TestSyncPoint(CSyncPointManager::SYNC_POINT_RACE_START, 0xFFFFFFFFu))
+    s_raceStartHeld = false;
   return true;
 }

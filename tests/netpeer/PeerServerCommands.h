@@ -9,7 +9,12 @@
 //   gameserver              start as the game server; answers "listen <udp port> <tcp port>"
 //   cars                    "car <member> <position x>" per device car heard on slot 3,
 //                           "aicars <count> from <member>"
-//   loadrace <member> <grid> ...   MsgLoadRace to everyone: those members on those grid slots
+//   loadrace <member> <grid> ...   MsgLoadRace to everyone: those members on those grid slots;
+//                           from then on each frame holds the race start's sync point (all
+//                           members) until it passes
+//   lobbyready              "ready <member> ai <count> <car id> ..." per MsgLobbyReady received
+//   names                   "name <member> <name>" per device whose name record has come
+//   syncstate               "syncstate <open id> <released 0|1> held <0|1> reached <index>..."
 //   startrace <value>       MsgStartRace to everyone
 //   syncping                MsgSyncPing to everyone
 //   carstate <member>       MsgCarState to everyone for the member's car
@@ -28,5 +33,5 @@ class FakeMatching;
 // The game server replaces the scripted matching with its own (slot 0 with the names).
 bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMatching*& matching, void (*startStack)());
 // Before each frame: false while the server is silent; otherwise the room follows the
-// connected members.
+// connected members and a loaded race's start sync point is tested.
 bool ServerFrame(FakeMatching* matching);

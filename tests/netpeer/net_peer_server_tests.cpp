@@ -157,3 +157,38 @@ TEST_F(GameServerPeer, ASilentServerSendsNothingMore) {
   }
   EXPECT_EQ(before, after);
 }
+
+TEST_F(GameServerPeer, TheLoadedRaceHoldsItsStartSyncPointUntilEveryDeviceReachedItAndClosesItAfter) {
+  ConnectDevice(1, 17);
+  ConnectDevice(2, 33);
+  for (size_t i = 1; i < 3; ++i) m_peers[i]->Run("packets");
+  // Before a race is loaded the server opens nothing: a device waits at the point.
+  for (int step = 0; step < 20; ++step) {
+    Step();
+    ASSERT_TRUE(Contains(m_peers[1]->Run("syncpoint 1 ffffffff"), "pass 0"));
+  }
+  EXPECT_EQ(std::vector<std::string>{"syncstate 0 0 held 0 reached"}, Server().Run("syncstate"));
+
+  Server().Run("loadrace 17 0 33 1");
+  // The first device alone is kept waiting, the point open and not released.
+  for (int step = 0; step < 60; ++step) {
+    Step();
+    ASSERT_TRUE(Contains(m_peers[1]->Run("syncpoint 1 ffffffff"), "pass 0")) << step;
+  }
+  EXPECT_EQ(std::vector<std::string>{"syncstate 1 0 held 1 reached 0 1"}, Server().Run("syncstate"));
+
+  // Once the second reaches it too, both pass; the server closes the point after.
+  bool passed[3] = {false, false, false};
+  for (int step = 0; step < 300 && !(passed[1] && passed[2]); ++step) {
+    Step();
+    for (size_t i = 1; i < 3; ++i)
+      if (!passed[i]) passed[i] = Contains(m_peers[i]->Run("syncpoint 1 ffffffff"), "pass 1");
+  }
+  ASSERT_TRUE(passed[1] && passed[2]);
+  std::vector<std::string> state;
+  for (int step = 0; step < 300 && state != std::vector<std::string>{"syncstate 0 0 held 0 reached"}; ++step) {
+    Step();
+    state = Server().Run("syncstate");
+  }
+  EXPECT_EQ(std::vector<std::string>{"syncstate 0 0 held 0 reached"}, state);
+}

@@ -365,10 +365,20 @@ Movie endRaceMulti() {
   m->controller("_root", {0});
   m->button("btnLobby", 60, 270, 140, 36);
   m->button("btnMainMenu", 280, 270, 140, 36);
-  // The rows come from the game: traced with the table the movie was given.
+  // The table of the six places, each row "<place>  <name>  <time>" as the game gives it.
+  m->clip("table", 20, 20, 440, 230, 0x1c2840);
+  for (int row = 1; row <= 6; ++row) {
+    const std::string field = "txt_row" + std::to_string(row);
+    m->text("table", field, "row" + std::to_string(row) + "_text");
+    m->textBox("table." + field, 16, 8 + 36 * (row - 1), 400, 30);
+  }
+  // The rows come from the game: traced and shown with the table the movie was given.
   traced(*m, "SetPlayersInfos", {"b"},
-         "_root.players_shown = b; var r = NativeEndRaceMultiInfos(); var i = 0; while (i < r.length) { "
-         "trace('End_Race_Multi row ' + r[i][0] + ' ' + r[i][1] + ' ' + r[i][2]); i = i + 1; }");
+         "_root.players_shown = b; var r = NativeEndRaceMultiInfos(); var t = _root.table; var i = 0; "
+         "while (i < r.length) { var s = r[i][0] + '  ' + r[i][1] + '  ' + r[i][2]; "
+         "trace('End_Race_Multi row ' + r[i][0] + ' ' + r[i][1] + ' ' + r[i][2]); "
+         "if (i == 0) t.row1_text = s; if (i == 1) t.row2_text = s; if (i == 2) t.row3_text = s; "
+         "if (i == 3) t.row4_text = s; if (i == 4) t.row5_text = s; if (i == 5) t.row6_text = s; i = i + 1; }");
   traced(*m, "ShowLobbyButton", {"b"}, "_root.btnLobby._visible = b;");
   m->function("onEnter", {});
   return m;

@@ -17,9 +17,17 @@ member kicked, the game launched). Written from the wire formats alone:
                rooms) by 53 or 98, 54 or 99 (the friends' rooms) by 55 or 100, 11
                (create) by 12, 15 (join) by 16, 19 (leave) by 20, 39 (status) by 40, 36
                (player parameters) by 37, 33 (game parameters) by 34, 24 (kick) by 25
-               and a push 32, 42 (launch) by 43
+               and a push 32, 42 (launch) by 43 and, with a game server, a push 50
+               (its host, TCP port and UDP port, a value) to every player in the room
 
-  online_service.py LOG_FILE
+  online_service.py LOG_FILE [GAME_SERVER_PEER]
+
+With GAME_SERVER_PEER (the project's net_peer program) the service also runs the online game
+server: that program in its game-server mode, its clock the service's own and a frame taken
+every 30 ms. A launched room's players are told its address; once the name of each one has
+come to it over the game's session and each has said it is ready to load, it loads the race
+(those players on the grid in the room's order, the AI cars the room's host named) and holds
+the race start until all are there.
 
 Listens on two ephemeral loopback ports and prints "web <port> lobby <port>" on its first
 line. Each request it takes is appended to LOG_FILE as one line, as it comes:
@@ -28,13 +36,17 @@ line. Each request it takes is appended to LOG_FILE as one line, as it comes:
 The accounts, friends, ranking rows, academy week and the lobby's first room are the fixed
 sample below; the rooms the players make join them while the service runs, and the
 sample's visitor comes into each at once (a push 17). Runs until killed or until its
-standard input ends.
+standard input ends. The game server's part logs
+  game listen <udp port> <tcp port>
+  game loadrace <member> <grid> ... ai <count> <car id> ...   (the race it loads)
 """
 import os
 import socket
 import struct
+import subprocess
 import sys
 import threading
+import time
 
 ALPHABET = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_"
 VALUES = {c: i for i, c in enumerate(ALPHABET)}
@@ -369,12 +381,130 @@ ROOM_CAPACITY = 6
 ROOM_FULL, ROOM_GONE = 16398, 16399
 
 
+class Link:
+    """A player's lobby connection: its replies and the pushes of other connections' threads
+    leave it one whole frame after another."""
+
+    def __init__(self, conn):
+        self.conn = conn
+        self.lock = threading.Lock()
+
+    def sendall(self, data):
+        with self.lock:
+            try:
+                self.conn.sendall(data)
+            except OSError:
+                pass  # the game closed the connection; its thread sees it on the next read
+
+
+def free_udp_port():
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+class GameServer:
+    """The online game server: a net_peer in its game-server mode, driven by lines on its
+    standard input (each answer ends with "ok"), its clock this process's monotonic one. A
+    launched room's players connect to it; once each has given its name over the session and
+    said it is ready to load, it is told to load the race, and from then on it holds the
+    race start's sync point."""
+
+    FRAME_S = 0.03
+
+    def __init__(self, program):
+        env = dict(os.environ, KESTRV9Q_NET_PORT=str(free_udp_port()))
+        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        env=env, universal_newlines=True)
+        self.lock = threading.Lock()
+        self.waiting = None  # the names of a launched room's players, the host first, until the race is loaded
+        self.ready = {}
+        self.run("wifi 127.0.0.1")
+        self.run("clock %d" % self.now())
+        listen = (self.run("gameserver") or ["listen 0 0"])[0].split()
+        self.udp_port, self.tcp_port = int(listen[1]), int(listen[2])
+        log("game listen %d %d" % (self.udp_port, self.tcp_port))
+        threading.Thread(target=self.frames, daemon=True).start()
+
+    @staticmethod
+    def now():
+        return int(time.monotonic() * 1000)
+
+    def run(self, command):
+        """The answer's lines before "ok"; None once the program has ended."""
+        with self.lock:
+            try:
+                self.process.stdin.write(command + "\n")
+                self.process.stdin.flush()
+            except OSError:
+                return None
+            lines = []
+            while True:
+                line = self.process.stdout.readline()
+                if not line:
+                    return None
+                line = line.rstrip("\n")
+                if line == "ok":
+                    return lines
+                lines.append(line)
+
+    def launch(self, names):
+        with self.lock:
+            self.waiting = list(names)
+            self.ready = {}  # a player's member id: the AI cars its lobby-ready message named
+
+    def frames(self):
+        while self.run("step %d" % self.now()) is not None and self.run("drain") is not None:
+            self.load_when_all_ready()
+            time.sleep(self.FRAME_S)
+
+    def load_when_all_ready(self):
+        """Each device says it is ready to load (MsgLobbyReady, with the AI cars when it is
+        the room's host) once every member of its lobby room is a player of the session:
+        once every launched player has said so, the race is loaded, with the room's host's
+        AI cars."""
+        with self.lock:
+            names = self.waiting
+        if not names:
+            return
+        for line in self.run("lobbyready") or []:
+            words = line.split()
+            if len(words) >= 4 and words[0] == "ready" and words[2] == "ai":
+                self.ready[words[1]] = words[4:4 + int(words[3])]
+        heard = {}
+        for line in self.run("names") or []:
+            words = line.split(" ", 2)
+            if len(words) == 3 and words[0] == "name":
+                heard[words[2].lower()] = words[1]
+        members = [heard.get(name.lower()) for name in names]
+        if any(member is None or member not in self.ready for member in members):
+            return
+        grid = " ".join("%s %d" % (member, slot) for slot, member in enumerate(members))
+        cars = self.ready[members[0]]
+        command = "%s ai %d %s" % (grid, len(cars), " ".join(cars))
+        with self.lock:
+            self.waiting = None
+        log("game loadrace %s" % command.strip())
+        self.run("loadrace %s" % command.strip())
+
+    def close(self):
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass
+        self.process.wait()
+
+
 class Lobby:
     """The lobby server's rooms, shared by every connection: the sample rooms, and those
-    the players make."""
+    the players make; the game server, when there is one."""
 
-    def __init__(self):
+    def __init__(self, game_server=None):
         self.lock = threading.Lock()
+        self.game_server = game_server
+        self.links = {}  # a signed-in player's name: its connection
         self.next_id = 900
         self.rooms = {}  # lobby id: {"name", "attributes", "members": [[name, status, parameters]]}
         for lobby_id, host, track, members in SAMPLE_ROOMS:
@@ -448,16 +578,17 @@ def result(message_type, code=0, payload=b""):
     return lobby_frame(message_type, struct.pack(">i", code) + payload)
 
 
-def serve_lobby(conn, service, lobby):
+def serve_lobby(sock, service, lobby):
     user = [None]  # the name of the player logged in on this connection
     room = [None]  # the lobby id of the room that player is in
-    with conn:
+    conn = Link(sock)
+    with sock:
         while True:
-            head = read_exact(conn, 2)
+            head = read_exact(sock, 2)
             if head is None:
                 log("lobby closed")
                 return
-            body = read_exact(conn, struct.unpack(">H", head)[0])
+            body = read_exact(sock, struct.unpack(">H", head)[0])
             if body is None or len(body) < 6:
                 log("lobby closed")
                 return
@@ -472,6 +603,8 @@ def serve_lobby(conn, service, lobby):
                 login = rest[6:6 + size].decode("latin-1")
                 log("lobby 5 login game=%d user=%s" % (game, login))
                 user[0] = service.users.get(login, login)
+                with lobby.lock:
+                    lobby.links[user[0]] = conn
                 conn.sendall(lobby_frame(6, struct.pack(">i", 0)))
             elif message_type == 9:
                 log("lobby 9 keep-alive")
@@ -577,9 +710,24 @@ def reply_room(conn, lobby, user, room, message_type, fields):
                 conn.sendall(result(25) + lobby_frame(32, short_text(user[0]) + short_text(name)))
         elif message_type == 42:
             log("lobby 42 launch lobby=%s" % room[0])
-            conn.sendall(result(43, 0 if current and current["members"][0][0] == user[0] else ROOM_GONE))
+            launched = current is not None and current["members"][0][0] == user[0]
+            conn.sendall(result(43, 0 if launched else ROOM_GONE))
+            if launched and lobby.game_server is not None:
+                launch_game(lobby, current)
         else:
             log("lobby %d" % message_type)
+
+
+def launch_game(lobby, room):
+    """The room's players who are connected here are told the game server's address; it
+    loads their race once all have come."""
+    server = lobby.game_server
+    players = [m[0] for m in room["members"] if m[0] in lobby.links]
+    address = lobby_frame(50, short_text("127.0.0.1") + struct.pack(">HHi", server.tcp_port, server.udp_port, 0))
+    for name in players:
+        lobby.links[name].sendall(address)
+    log("lobby 50 game server players=%s" % ",".join(players))
+    server.launch(players)
 
 
 def listener():
@@ -598,13 +746,14 @@ def accept_loop(sock, handle):
 
 def main():
     global log_file
-    if len(sys.argv) != 2:
-        sys.stderr.write("usage: online_service.py LOG_FILE\n")
+    if len(sys.argv) not in (2, 3):
+        sys.stderr.write("usage: online_service.py LOG_FILE [GAME_SERVER_PEER]\n")
         return 2
     log_file = open(sys.argv[1], "a")
     web, lobby = listener(), listener()
     service = Service(lobby.getsockname()[1])
-    rooms = Lobby()
+    game_server = GameServer(sys.argv[2]) if len(sys.argv) == 3 else None
+    rooms = Lobby(game_server)
     threading.Thread(target=accept_loop, args=(web, lambda c: serve_web(c, service)), daemon=True).start()
     threading.Thread(target=accept_loop, args=(lobby, lambda c: serve_lobby(c, service, rooms)), daemon=True).start()
     sys.stdout.write("web %d lobby %d\n" % (web.getsockname()[1], lobby.getsockname()[1]))
@@ -612,6 +761,8 @@ def main():
     # Lives as long as whoever started it keeps its standard input open.
     while sys.stdin.read(4096):
         pass
+    if game_server is not None:
+        game_server.close()
     return 0
 
 

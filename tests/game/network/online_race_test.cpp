@@ -14,6 +14,7 @@
 #include "NetworkFixture.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/core/COnline.h"
+#include "net/game/CSyncPointManager.h"
 #include "net/matching/CSignIn.h"
 #include "net/root/ResetForTests.h"
 #include "net/vexnet/CMatchingVexnet.h"
@@ -122,6 +123,48 @@ TEST_F(OnlineRaceTest, TheServersLoadRaceStartsTheRaceAndItsSilenceEndsIt) {
   EXPECT_EQ(std::vector<std::string>{"PauseRace(12)"}, game.Calls("PauseRace"));
   EXPECT_EQ(CMatching::MATCHING_PROVIDER_NONE, CMatching::GetMatchingProvider());
   EXPECT_FALSE(GetConnectionMgr() != nullptr && GetConnectionMgr()->IsConnected(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The server's "syncstate" line: the open point's id, released, held, the reached indices.
+std::string SyncState(PeerProcess& server) {
+  const std::vector<std::string> lines = server.Run("syncstate");
+  return lines.empty() ? std::string() : lines[0];
+}
+
+TEST_F(OnlineRaceTest, TheRaceStartWaitsAtTheServersSyncPointAndGoesOnWhenItReleasesIt) {
+  PeerProcess server(nettest::FreeUdpPort());
+  server.Run("wifi 127.0.0.1");
+  server.Run("clock 100000");
+  const std::vector<std::string> listen = server.Run("gameserver");
+  ASSERT_EQ(1u, listen.size());
+  std::istringstream words(listen[0]);
+  std::string word;
+  unsigned udp = 0, tcp = 0;
+  words >> word >> udp >> tcp;
+  CMatchingVexnet* provider = nullptr;
+  ASSERT_NO_FATAL_FAILURE(nettest::SignInThroughVexnet(&provider));
+  GetOnline()->SetIsOnlineGame(true);
+  service.AnnounceGameServer("127.0.0.1", static_cast<uint16_t>(tcp), static_cast<uint16_t>(udp));
+  ASSERT_TRUE(FramesUntil(server, [&] { return GetConnectionMgr()->IsConnected(1) && provider->GetMemberId() == 17; }));
+  // The race state registers the car states and the sync points as it reads the track.
+  Net().RegisterDataStream();
+  bool loaded = false;
+  for (int attempt = 0; attempt < 3 && !loaded; ++attempt) {
+    server.Run("loadrace 17 0");
+    loaded = FramesUntil(server, [&] { return game.Count("SetCurrentMenu(24)") >= 1; }, 10);
+  }
+  ASSERT_TRUE(loaded);
+
+  // The race start page asks every frame; the server releases the point once this device
+  // (member index 1) has reached it, and closes it once the device has passed.
+  CSyncPointManager* sync = GetSyncPointMgr();
+  ASSERT_TRUE(FramesUntil(server, [&] { return sync->TestSyncPoint(CSyncPointManager::SYNC_POINT_RACE_START, 0xFFFFFFFFu); }))
+      << SyncState(server);
+  EXPECT_TRUE(FramesUntil(server, [&] { return SyncState(server) == "syncstate 0 0 held 0 reached"; })) << SyncState(server);
 }
 
 }  // namespace
