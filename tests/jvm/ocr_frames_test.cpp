@@ -179,8 +179,16 @@ TEST_F(OcrFramesTest, TheDriveShowsTheSpeedWithItsUnitAndTheRaceCounters) {
   const std::string text = ocr("race_drive");
   expectReadable("race_drive", text);
   EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]+ ?km/h"))) << text;
-  // The takedown race's counters: takedowns of the target ("0/1") and the time left.
-  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9OQ] ?/ ?[0-9lI]+"))) << text;
+  // The takedown race's counters: takedowns of the target ("0/1"), read in their box at the
+  // top left (124 x 40 from (15, 43) of the 480 x 320 movie, where the rain and the minimap
+  // behind it leave the whole frame's reading unsure), and the time left.
+  Rgb frame;
+  ASSERT_TRUE(readRgb(s_dir + "/frames/race_drive.png", &frame));
+  const int x = 15 * frame.width / 480, y = 43 * frame.height / 320;
+  const int w = 124 * frame.width / 480, h = 40 * frame.height / 320;
+  const std::string counter =
+      ocr("race_drive", std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y), 7);
+  EXPECT_TRUE(std::regex_search(counter, std::regex("[0-9OQo] ?/ ?[0-9lI]+"))) << counter;
   EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]:[0-9]{2}\\.[0-9]{2}"))) << text;
 }
 

@@ -175,7 +175,7 @@ TEST_F(ShippedPagesTest, TheResultPageOfTheTakedownEventSaysTheTakedownsWonIt) {
 }
 
 // The trophy the race earned pops up on the win page (in its line across the middle, 240 x
-// 20 from (120, 256)) for a few seconds, and the page's frames from five seconds after it
+// 18 from (120, 230)) for a few seconds, and the page's frames from five seconds after it
 // first showed up to the result page show none.
 TEST_F(ShippedPagesTest, TheTrophyPopUpOfTheWinPageGoesAfterAFewSeconds) {
   const int win = enteredFrame(run().outcome.err, "GS_Race", 33);
@@ -185,7 +185,7 @@ TEST_F(ShippedPagesTest, TheTrophyPopUpOfTheWinPageGoesAfterAFewSeconds) {
   int first = -1, after = 0;
   std::string seen;
   for (int n : run().savedBetween(win + 1, result)) {
-    const std::string line = readPart(run().numbered(n), moviePart(108, 252, 264, 28), 7, scratch());
+    const std::string line = readPart(run().numbered(n), moviePart(108, 226, 264, 26), 7, scratch());
     const bool shown = line.find("trophy") != std::string::npos || line.find("touchab") != std::string::npos;
     seen += std::to_string(n) + ": " + line;
     if (shown && first < 0) first = n;

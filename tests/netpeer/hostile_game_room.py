@@ -27,7 +27,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hostile_room import (CONTROL, KEEP_ALIVE, KEEP_ALIVE_ANSWER, SEQUENCED, Attacker, Bits, Room,  # noqa: E402
+from hostile_room import (CONTROL, KEEP_ALIVE, KEEP_ALIVE_ANSWER, SEQUENCED, Attacker, Bits, Room, print_log_tails,  # noqa: E402
                           check, handshake, message)
 
 ID_CAR_CONTROL, ID_CAR_INPUT, ID_LOAD_RACE, ID_START_RACE = 0, 1, 3, 11
@@ -271,11 +271,7 @@ def main():
             room.server.finish()
             room.client.finish()
         except SystemExit:
-            for name in sorted(os.listdir(logs)):
-                with open(os.path.join(logs, name)) as handle:
-                    tail = handle.read()[-3000:]
-                if tail.strip():
-                    print("--- " + name + "\n" + tail)
+            print_log_tails(logs)
             raise
     print("hostile game room: ok")
 

@@ -581,6 +581,15 @@ def tcp_room(program, logs):
     room.client.finish()
 
 
+def print_log_tails(logs):
+    """The end of each peer's log in the folder, for a failed stage."""
+    for name in sorted(os.listdir(logs)):
+        with open(os.path.join(logs, name)) as handle:
+            tail = handle.read()[-3000:]
+        if tail.strip():
+            print("--- " + name + "\n" + tail)
+
+
 def main():
     program = sys.argv[1]
     with tempfile.TemporaryDirectory(prefix="hostile-room-") as logs:
@@ -588,11 +597,7 @@ def main():
             local_room(program, logs)
             tcp_room(program, logs)
         except SystemExit:
-            for name in sorted(os.listdir(logs)):
-                with open(os.path.join(logs, name)) as handle:
-                    tail = handle.read()[-3000:]
-                if tail.strip():
-                    print("--- " + name + "\n" + tail)
+            print_log_tails(logs)
             raise
     print("hostile room: ok")
 

@@ -27,10 +27,10 @@ void raceTouchControls(MenuMovieWriter& m) {
   m.button("hud.btn_pedal", 410, 250, 65, 65);
   // The skip button in the middle, under the end screen's panel and over the in-game
   // messages, clear of both.
-  m.clip("hud.mc_touchToSkip", 160, 124, 0, 0);
-  m.button("hud.mc_touchToSkip.btn_skip", 0, 0, 160, 48);
+  m.clip("hud.mc_touchToSkip", 160, 120, 0, 0);
+  m.button("hud.mc_touchToSkip.btn_skip", 0, 0, 160, 52);
   m.text("hud.mc_touchToSkip.txt_touchToSkip", "tf", "skip_text", "General:TOUCH_TO_SKIP");
-  m.textBox("hud.mc_touchToSkip.txt_touchToSkip.tf", 8, 14, 144, 24);
+  m.textBox("hud.mc_touchToSkip.txt_touchToSkip.tf", 8, 18, 144, 24);
   // The race hides every HUD handle at its reset, the prompt among them; the "show"
   // animation that the race plays each time the skip button comes up brings it back.
   m.frameScript("hud.mc_touchToSkip", 1, "stop();");

@@ -66,6 +66,23 @@ class OnlineRaceTest : public ::testing::Test {
     return done();
   }
 
+  // The server peer listens as the online game server; this device signs in, is told of
+  // it by the service and connects to it as member 17.
+  void ConnectToGameServer(PeerProcess& server, CMatchingVexnet** provider) {
+    server.Run("wifi 127.0.0.1");
+    server.Run("clock 100000");
+    const std::vector<std::string> listen = server.Run("gameserver");
+    ASSERT_EQ(1u, listen.size());
+    std::istringstream words(listen[0]);
+    std::string word;
+    unsigned udp = 0, tcp = 0;
+    words >> word >> udp >> tcp;
+    ASSERT_NO_FATAL_FAILURE(nettest::SignInThroughVexnet(provider));
+    GetOnline()->SetIsOnlineGame(true);
+    service.AnnounceGameServer("127.0.0.1", static_cast<uint16_t>(tcp), static_cast<uint16_t>(udp));
+    ASSERT_TRUE(FramesUntil(server, [&] { return GetConnectionMgr()->IsConnected(1) && (*provider)->GetMemberId() == 17; }));
+  }
+
   RecordingNetGame game;
   kestrtest::OnlineStandIn service;
   long m_clockMs = 0;
@@ -75,21 +92,8 @@ class OnlineRaceTest : public ::testing::Test {
 
 TEST_F(OnlineRaceTest, TheServersLoadRaceStartsTheRaceAndItsSilenceEndsIt) {
   PeerProcess server(nettest::FreeUdpPort());
-  server.Run("wifi 127.0.0.1");
-  server.Run("clock 100000");
-  const std::vector<std::string> listen = server.Run("gameserver");
-  ASSERT_EQ(1u, listen.size());
-  std::istringstream words(listen[0]);
-  std::string word;
-  unsigned udp = 0, tcp = 0;
-  words >> word >> udp >> tcp;
-
   CMatchingVexnet* provider = nullptr;
-  ASSERT_NO_FATAL_FAILURE(nettest::SignInThroughVexnet(&provider));
-  GetOnline()->SetIsOnlineGame(true);
-
-  service.AnnounceGameServer("127.0.0.1", static_cast<uint16_t>(tcp), static_cast<uint16_t>(udp));
-  ASSERT_TRUE(FramesUntil(server, [&] { return GetConnectionMgr()->IsConnected(1) && provider->GetMemberId() == 17; }));
+  ASSERT_NO_FATAL_FAILURE(ConnectToGameServer(server, &provider));
   EXPECT_TRUE(CMatchingVexnet::s_IsGameStarting);
 
   game.calls.clear();
@@ -137,19 +141,8 @@ std::string SyncState(PeerProcess& server) {
 
 TEST_F(OnlineRaceTest, TheRaceStartWaitsAtTheServersSyncPointAndGoesOnWhenItReleasesIt) {
   PeerProcess server(nettest::FreeUdpPort());
-  server.Run("wifi 127.0.0.1");
-  server.Run("clock 100000");
-  const std::vector<std::string> listen = server.Run("gameserver");
-  ASSERT_EQ(1u, listen.size());
-  std::istringstream words(listen[0]);
-  std::string word;
-  unsigned udp = 0, tcp = 0;
-  words >> word >> udp >> tcp;
   CMatchingVexnet* provider = nullptr;
-  ASSERT_NO_FATAL_FAILURE(nettest::SignInThroughVexnet(&provider));
-  GetOnline()->SetIsOnlineGame(true);
-  service.AnnounceGameServer("127.0.0.1", static_cast<uint16_t>(tcp), static_cast<uint16_t>(udp));
-  ASSERT_TRUE(FramesUntil(server, [&] { return GetConnectionMgr()->IsConnected(1) && provider->GetMemberId() == 17; }));
+  ASSERT_NO_FATAL_FAILURE(ConnectToGameServer(server, &provider));
   // The race state registers the car states and the sync points as it reads the track.
   Net().RegisterDataStream();
   bool loaded = false;
