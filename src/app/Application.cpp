@@ -151,7 +151,7 @@ Application::Application()
 
 Application::~Application() {
   // A save that failed is made again before the game goes.
-  if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
+  Game::SaveUnsavedProfile();
   AppNetworkOf().Destroy();
   Game::DestroyGame();
   delete m_keyboard;
@@ -348,7 +348,7 @@ void Application::PauseGame() {
   m_isPaused = true;
   // The system may end a paused application without a word: a save that failed is made
   // again now.
-  if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
+  Game::SaveUnsavedProfile();
   SoundManager* sound = Sound();
   if (sound && !sound->AllSoundsPaused()) sound->PauseAllSounds();
 }

@@ -14,6 +14,9 @@
 #include "platform/hub/Game.h"
 
 ProfileManager* Game::GetProfileManager() { return ProfileManager::ManageInstance(false); }
+void Game::SaveUnsavedProfile() {
+  if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
+}
 IOManager* Game::GetIOManager() { return IOManager::ManageInstance(false); }
 CarManager* Game::GetCarMgr() { return CarManager::ManageInstance(false); }
 EventManager* Game::GetEventMgr() { return EventManager::ManageInstance(false); }

@@ -287,9 +287,7 @@ void GS_Race::OnMenuReset(bool) {
   // A change to no page has nothing to start.
   bool start = changed && m_pCurrentPage;
   // A save that failed is made again at every page change.
-  if (changed) {
-    if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
-  }
+  if (changed) Game::SaveUnsavedProfile();
 
   FlashMovies::Current().SWFUnLoad(false);
   FlashMovies::Current().SWFLoad();

@@ -134,6 +134,10 @@ class Game : public TouchScreen, public GamePadManager {
   // The career's managers and the profile's, each made on first use (constructor only;
   // Game::Init reads the catalogues); the hub deletes them.
   static ProfileManager* GetProfileManager();
+  // Makes a save of the profile that failed again (nothing when the last one landed or
+  // there is no profile manager yet): at every page change and when the application
+  // pauses or ends.
+  static void SaveUnsavedProfile();
   static IOManager* GetIOManager();
   static CarManager* GetCarMgr();
   static EventManager* GetEventMgr();

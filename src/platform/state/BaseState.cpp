@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/camera/Camera.h"
-#include "game/profile/ProfileManager.h"
 #include "game/scene/BaseScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
@@ -105,9 +104,7 @@ void BaseState::OnMenuReset(bool resumed) {
     start = newPage != nullptr;
   }
   // A save that failed is made again at every page change.
-  if (oldPage != newPage || restarted) {
-    if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
-  }
+  if (oldPage != newPage || restarted) Game::SaveUnsavedProfile();
 
   FlashMovies::Current().SWFUnLoad(false);
   FlashMovies::Current().SWFLoad();
