@@ -30,8 +30,8 @@
 #include "swfcore/display/sprite_instance.h"
 #include "task/CTaskManager.h"
 #include "video/driver/IVideoDriver.h"
+#include "support/FileFaults.h"
 
-#include <errno.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -178,11 +178,6 @@ TEST_F(ApplicationTest, ProfileLanguageOrTheDeviceLanguageChoosesTheStrings) {
   }
 }
 
-size_t FullDisk(const void*, size_t, size_t, FILE*) {
-  errno = ENOSPC;
-  return 0;
-}
-
 // A save that met a full disk is made again when the application pauses (the system may
 // end it then without a word) and when it ends.
 TEST_F(ApplicationTest, ASaveThatFailedIsMadeAgainWhenTheApplicationPausesOrEnds) {
@@ -192,7 +187,7 @@ TEST_F(ApplicationTest, ASaveThatFailedIsMadeAgainWhenTheApplicationPausesOrEnds
     startApp();
     ProfileManager* profiles = Game::GetProfileManager();
     profiles->GetCurrentProfile()->m_cash = 15000;
-    const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
+    const SAFileSystemCalls fullDisk = {kestrtest::fullDiskWrite, nullptr, nullptr, nullptr};
     SetAFileSystemCalls(&fullDisk);
     profiles->SaveCurrentProfile();
     SetAFileSystemCalls(nullptr);

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include "net/core/NetBitStream.h"
+#include "net/message/CMessage.h"
+#include "support/net/NetWire.h"
+
 #include <cstdlib>
 
 std::string RunNetOracle(const std::string& script, const std::vector<uint8_t>& fileBytes) {
@@ -34,4 +38,13 @@ std::string HexOf(const uint8_t* bytes, size_t count) {
     text += digits[bytes[i] & 15];
   }
   return text;
+}
+
+CMessage* ArrivingSetLap(int32_t sender, int32_t serial, uint32_t destination) {
+  NetWire wire;
+  wire.Message(15, serial, destination, sender, std::vector<uint8_t>(8, 0));
+  const std::vector<uint8_t> bytes = wire.Packed();
+  NetBitStream stream(static_cast<uint32_t>(bytes.size()));
+  stream.SetBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return CMessage::Unserialize(stream);
 }

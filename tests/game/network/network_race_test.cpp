@@ -44,6 +44,22 @@ class NetworkRaceTest : public NetworkManagerTest {
     Net().OnLoadRace(load);
     for (int i = 0; i < aiCount; ++i) Net().m_aiPlayers[i]->m_carIndex = 2 + i;
   }
+  // A third player, Cid (33), joins; then the race loads with the server on car 0, Bob on
+  // car 1, Cid on car 2 and two AI cars on cars 3 and 4.
+  void LoadWithCid() {
+    AddRemote(33, "Cid", 5);
+    Net().FindPlayer(33)->m_carIndex = 2;
+    tMsgLoadRaceData load = {};
+    load.memberIds[0] = 1;
+    load.memberIds[1] = 17;
+    load.memberIds[2] = 33;
+    load.grid[1] = 1;
+    load.grid[2] = 2;
+    load.aiCount = 2;
+    Net().OnLoadRace(load);
+    Net().m_aiPlayers[0]->m_carIndex = 3;
+    Net().m_aiPlayers[1]->m_carIndex = 4;
+  }
 };
 
 }  // namespace
@@ -194,18 +210,7 @@ TEST_F(NetworkRaceTest, AnAICarFinishingAfterAPlayerLeftKeepsItsName) {
 }
 
 TEST_F(NetworkRaceTest, APlayerLeavingMidRaceGetsTimeZeroAndItsCarGoes) {
-  AddRemote(33, "Cid", 5);
-  Net().FindPlayer(33)->m_carIndex = 2;
-  tMsgLoadRaceData load = {};
-  load.memberIds[0] = 1;
-  load.memberIds[1] = 17;
-  load.memberIds[2] = 33;
-  load.grid[1] = 1;
-  load.grid[2] = 2;
-  load.aiCount = 2;
-  Net().OnLoadRace(load);
-  Net().m_aiPlayers[0]->m_carIndex = 3;
-  Net().m_aiPlayers[1]->m_carIndex = 4;
+  LoadWithCid();
   game.stateName = "GS_Race";
   game.menu = 28;
   game.cars = {0, 1, 2, 3, 4};
@@ -325,18 +330,7 @@ TEST_F(NetworkRaceTest, TheHostRelaysNoMembersRaceLoad) {
 // it: a player its own car, the AI host (the server at the load) the computer's cars.
 // Player 1 (the server) drives car 0, 17 car 1, 33 car 2; the AI cars are cars 3 and 4.
 TEST_F(NetworkRaceTest, CarMessagesAreTakenOnlyFromTheMemberThatDrivesTheCar) {
-  AddRemote(33, "Cid", 5);
-  Net().FindPlayer(33)->m_carIndex = 2;
-  tMsgLoadRaceData load = {};
-  load.memberIds[0] = 1;
-  load.memberIds[1] = 17;
-  load.memberIds[2] = 33;
-  load.grid[1] = 1;
-  load.grid[2] = 2;
-  load.aiCount = 2;
-  Net().OnLoadRace(load);
-  Net().m_aiPlayers[0]->m_carIndex = 3;
-  Net().m_aiPlayers[1]->m_carIndex = 4;
+  LoadWithCid();
   game.cars = {0, 1, 2, 3, 4};
   matching->SetLocalMember(17);  // a guest's view: the server's messages arrive too
   struct Case {

@@ -2,8 +2,6 @@
 // motion, havoc voice), the pause menu and the network notices, over recording doubles.
 #include <gtest/gtest.h>
 
-#include <errno.h>
-
 #include <cstdio>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "../../support/TempDataFolder.h"
 #include "kestrbase/file/AFile.h"
 #include "menu/MenuData.h"
+#include "support/FileFaults.h"
 
 namespace {
 
@@ -170,11 +169,6 @@ TEST_F(RaceStateTest, ReturnSavesTheProfileAndSelectsTheFrontEnd) {
   EXPECT_EQ(stack()->m_targetMenu, eMenus(3));
 }
 
-size_t FullDisk(const void*, size_t, size_t, FILE*) {
-  errno = ENOSPC;
-  return 0;
-}
-
 // A save that met a full disk is made again when the race goes on to another page (the
 // countdown to the racing page), not while its page stays.
 TEST_F(RaceStateTest, APageChangeMakesAFailedSaveAgain) {
@@ -192,7 +186,7 @@ TEST_F(RaceStateTest, APageChangeMakesAFailedSaveAgain) {
   PageInSlot placed(GetMenuData(28).page, &racing);
   WatchProfileSaves();
   Racing(26);
-  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
+  const SAFileSystemCalls fullDisk = {kestrtest::fullDiskWrite, nullptr, nullptr, nullptr};
   SetAFileSystemCalls(&fullDisk);
   Game::GetProfileManager()->SaveCurrentProfile();
   SetAFileSystemCalls(nullptr);

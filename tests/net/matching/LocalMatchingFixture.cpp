@@ -124,3 +124,11 @@ void LocalMatchingTest::Deliver(nettest::TestPeer& peer, const std::vector<uint8
   // The receiver thread only queues the body; the frame handles it.
   m_local->HandleHeardBodies();
 }
+
+void LocalMatchingTest::AskToJoin(nettest::TestPeer& joiner, int32_t member, uint64_t key) {
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, member, 0, key));
+  joiner.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
+  nettest::Frame answer;
+  ASSERT_TRUE(joiner.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer));
+}

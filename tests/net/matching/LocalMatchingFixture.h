@@ -43,6 +43,10 @@ class LocalMatchingTest : public NetTest {
   // Sends the body as a frame of type 2 to the discovery port from the peer and waits
   // until the provider's room list answers the condition.
   void Deliver(nettest::TestPeer& peer, const std::vector<uint8_t>& body);
+  // A join request from the joiner's socket to the provider's (the handshake's first step,
+  // naming the member it asks for, -1 for any, with its key), then a keep-alive whose
+  // answer proves the provider has heard the request.
+  void AskToJoin(nettest::TestPeer& joiner, int32_t member, uint64_t key);
 
   CMatchingLocal* m_local = nullptr;
 };

@@ -99,21 +99,15 @@ TEST_F(LocalMatchingTest, UnfinishedJoinsHoldNoSeatAndAreBoundedOldestFirst) {
   Start(6);
   ASSERT_EQ(0, m_local->CreateJoinRoom(true, GameAttributes(1)));
   const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
-  auto ask = [&](nettest::TestPeer& joiner, int32_t member, uint64_t key) {
-    joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, member, 0, key));
-    joiner.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
-    nettest::Frame answer;
-    ASSERT_TRUE(joiner.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer));
-  };
   nettest::TestPeer hostile[5];
-  for (int i = 0; i < 5; ++i) ask(hostile[i], -1, 500 + i);
+  for (int i = 0; i < 5; ++i) AskToJoin(hostile[i], -1, 500 + i);
   Frame();
   EXPECT_EQ(5, PendingJoins());
   EXPECT_EQ(1, m_local->GetMemberCount());
 
   // A real guest joins while the five are held.
   nettest::TestPeer guest;
-  ask(guest, -1, 99);
+  AskToJoin(guest, -1, 99);
   const int member = GetConnectionMgr()->GetMemberId(UdpId(guest.Port()));
   ASSERT_GT(member, 1);
   guest.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(2, member, 1, 99));
@@ -130,7 +124,7 @@ TEST_F(LocalMatchingTest, UnfinishedJoinsHoldNoSeatAndAreBoundedOldestFirst) {
   nettest::TestPeer more[CConnectionManager::PENDING_JOIN_LIMIT];
   for (int i = 0; i < CConnectionManager::PENDING_JOIN_LIMIT; ++i) {
     nettest::AdvanceClock(10);
-    ask(more[i], -1, 700 + i);
+    AskToJoin(more[i], -1, 700 + i);
   }
   Frame();
   EXPECT_EQ(CConnectionManager::PENDING_JOIN_LIMIT, PendingJoins());

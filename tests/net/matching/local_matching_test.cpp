@@ -367,22 +367,16 @@ TEST_F(LocalMatchingTest, OneSocketHoldsOnePendingJoinAndUnfinishedJoinsTimeOut)
   Start(6);
   ASSERT_EQ(0, m_local->CreateJoinRoom(true, GameAttributes(1)));
   const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
-  auto ask = [&](nettest::TestPeer& joiner, int32_t member, uint64_t key) {
-    joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, member, 0, key));
-    joiner.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
-    nettest::Frame answer;
-    ASSERT_TRUE(joiner.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer));
-  };
   nettest::TestPeer hostile;
-  for (int i = 0; i < 40; ++i) ask(hostile, -1, 5000 + i);
+  for (int i = 0; i < 40; ++i) AskToJoin(hostile, -1, 5000 + i);
   // Ids it names itself replace its pending join as well.
-  for (int32_t member : {49, 65, 81}) ask(hostile, member, 7000);
+  for (int32_t member : {49, 65, 81}) AskToJoin(hostile, member, 7000);
   Frame();
   EXPECT_EQ(1, m_local->GetMemberCount());
   EXPECT_EQ(1, GetConnectionMgr()->GetConnectionCount(false));
 
   nettest::TestPeer guest;
-  ask(guest, -1, 99);
+  AskToJoin(guest, -1, 99);
   const int member = GetConnectionMgr()->GetMemberId(UdpId(guest.Port()));
   ASSERT_GT(member, 1);
   guest.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(2, member, 1, 99));
@@ -395,7 +389,7 @@ TEST_F(LocalMatchingTest, OneSocketHoldsOnePendingJoinAndUnfinishedJoinsTimeOut)
   // keeps talking, stays.
   for (int waited = 0; waited <= CConnection::HANDSHAKE_TIMEOUT_MS; waited += 5000) {
     nettest::AdvanceClock(5000);
-    ask(guest, member, 99);
+    AskToJoin(guest, member, 99);
     guest.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(2, member, 1, 99));
     ASSERT_TRUE(nettest::WaitUntil([&] {
       Frame();

@@ -36,16 +36,6 @@ void RegisterTypes() {
   CMessage::RegisterMessageType("MsgTestUnreliable", &MsgTestUnreliable::Create);
 }
 
-// A MsgSetLap as a peer would send it, read back through the library's reader.
-CMessage* Arriving(int32_t sender, int32_t serial, uint32_t destination) {
-  NetWire wire;
-  wire.Message(ID_SET_LAP, serial, destination, sender, std::vector<uint8_t>(8, 0));
-  const std::vector<uint8_t> bytes = wire.Packed();
-  NetBitStream stream(static_cast<uint32_t>(bytes.size()));
-  stream.SetBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  return CMessage::Unserialize(stream);
-}
-
 std::string SendQueueDump() {
   testing::internal::CaptureStdout();
   CMessaging::Get()->PrintSendQueue();
@@ -86,7 +76,7 @@ TEST_F(MessagingTest, PrintSendQueueFormat) {
   SendLap();
   SendLap();
   EXPECT_EQ("SQ> [1:0|A:0x1|D:0xFFFFFFFE] [1:1|A:0x1|D:0xFFFFFFFE] \n", SendQueueDump());
-  CMessaging::Get()->ReceiveMessage(Arriving(17, 4, 0x1));
+  CMessaging::Get()->ReceiveMessage(ArrivingSetLap(17, 4, 0x1));
   testing::internal::CaptureStdout();
   CMessaging::Get()->PrintRecvQueue();
   EXPECT_EQ("RQ> [17:4|A:0x1|D:0x1] \n", testing::internal::GetCapturedStdout());
@@ -94,30 +84,30 @@ TEST_F(MessagingTest, PrintSendQueueFormat) {
 
 TEST_F(MessagingTest, SerialGapsAreTrackedAndDuplicatesDropped) {
   CMessaging* messaging = CMessaging::Get();
-  messaging->ReceiveMessage(Arriving(17, 5, 0x1));
-  messaging->ReceiveMessage(Arriving(17, 8, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 5, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 8, 0x1));
   EXPECT_TRUE(messaging->IsMissing(17, 6));
   EXPECT_TRUE(messaging->IsMissing(17, 7));
   EXPECT_EQ(2u, messaging->GetMissingCount());
-  messaging->ReceiveMessage(Arriving(17, 6, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 6, 0x1));
   EXPECT_FALSE(messaging->IsMissing(17, 6));
-  messaging->ReceiveMessage(Arriving(17, 8, 0x1));  // a second copy
+  messaging->ReceiveMessage(ArrivingSetLap(17, 8, 0x1));  // a second copy
   EXPECT_EQ(3u, messaging->GetRecvQueueSize());
 }
 
 TEST_F(MessagingTest, MessagesOfMembersSharingHashBitsStayApart) {
   // Members 65 and 81 (indexes 4 and 5) have mask & 0xF == 0: one 16-bit hash for both.
   CMessaging* messaging = CMessaging::Get();
-  messaging->ReceiveMessage(Arriving(65, 3, 0x1));
-  messaging->ReceiveMessage(Arriving(81, 3, 0x1));
-  messaging->ReceiveMessage(Arriving(17, 1, 0x1));
-  messaging->ReceiveMessage(Arriving(17, 4097, 0x1));  // 4096 apart: the same 12 serial bits
+  messaging->ReceiveMessage(ArrivingSetLap(65, 3, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(81, 3, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 1, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 4097, 0x1));  // 4096 apart: the same 12 serial bits
   EXPECT_EQ(4u, messaging->GetRecvQueueSize());
   // The host relays both to member 17; an acknowledgement of the packet that carried only
   // the first marks only the first.
-  messaging->ReceiveMessage(Arriving(65, 9, 0xFFFFFFFF & ~0x10u));
+  messaging->ReceiveMessage(ArrivingSetLap(65, 9, 0xFFFFFFFF & ~0x10u));
   ASSERT_EQ(1, PackedFor(17, 1));
-  messaging->ReceiveMessage(Arriving(81, 9, 0xFFFFFFFF & ~0x20u));
+  messaging->ReceiveMessage(ArrivingSetLap(81, 9, 0xFFFFFFFF & ~0x20u));
   messaging->ProcessAcknowledgedPacket(17, 1);
   EXPECT_EQ("SQ> [65:9|A:0x3|D:0xFFFFFFEF] [81:9|A:0x1|D:0xFFFFFFDF] \n", SendQueueDump());
 }
@@ -165,8 +155,8 @@ TEST_F(MessagingTest, SendMsgToAMemberAddressesThatMemberOnly) {
 
 TEST_F(MessagingTest, HostileSerialGapsAreBounded) {
   CMessaging* messaging = CMessaging::Get();
-  messaging->ReceiveMessage(Arriving(17, 0, 0x1));
-  messaging->ReceiveMessage(Arriving(17, 0x7FFFFFFF, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 0, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 0x7FFFFFFF, 0x1));
   EXPECT_EQ(static_cast<size_t>(CMessaging::SERIAL_WINDOW - 1), messaging->GetMissingCount());
 }
 
@@ -177,13 +167,13 @@ TEST_F(MessagingTest, FarApartSerialsFromOneSenderStayInsideItsWindow) {
   const int32_t serials[] = {0,      100000,  200000,    -100000,  300000, -5000000, 400000,
                              INT32_MIN, 500000, INT32_MAX, 1000000, 2000000, -300000};
   for (int32_t serial : serials) {
-    messaging->ReceiveMessage(Arriving(17, serial, 0x1));
+    messaging->ReceiveMessage(ArrivingSetLap(17, serial, 0x1));
     EXPECT_LE(messaging->GetMissingCount(), window - 1) << "after serial " << serial;
   }
   EXPECT_EQ(window - 1, messaging->GetMissingCount());
   // Each sender has a window of its own.
-  messaging->ReceiveMessage(Arriving(33, 0, 0x1));
-  messaging->ReceiveMessage(Arriving(33, 1 << 30, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(33, 0, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(33, 1 << 30, 0x1));
   EXPECT_EQ(2 * (window - 1), messaging->GetMissingCount());
 
   // Inside the newest window a gap is still awaited and taken once; below it a serial is
@@ -194,10 +184,10 @@ TEST_F(MessagingTest, FarApartSerialsFromOneSenderStayInsideItsWindow) {
   EXPECT_TRUE(messaging->IsMissing(17, top - 1));
   EXPECT_TRUE(messaging->IsMissing(17, floor));
   EXPECT_FALSE(messaging->IsMissing(17, floor - 1));
-  messaging->ReceiveMessage(Arriving(17, floor, 0x1));
-  messaging->ReceiveMessage(Arriving(17, floor, 0x1));
-  messaging->ReceiveMessage(Arriving(17, floor - 1, 0x1));
-  messaging->ReceiveMessage(Arriving(17, 7, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, floor, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, floor, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, floor - 1, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 7, 0x1));
   EXPECT_EQ(queued + 1, messaging->GetRecvQueueSize());
 }
 
@@ -206,7 +196,7 @@ TEST_F(MessagingTest, ReorderedAndRepeatedHonestSerialsAreEachTakenOnce) {
   // Swapped neighbours, a late one, repeats, and a gap that just fits the window.
   const int32_t window = CMessaging::SERIAL_WINDOW;
   const int32_t arrivals[] = {3, 2, 5, 4, 4, 8, 6, 7, 3, 1, 0, 9, 9 + window - 1, 10, 9 + window - 2, 11};
-  for (int32_t serial : arrivals) messaging->ReceiveMessage(Arriving(17, serial, 0x1));
+  for (int32_t serial : arrivals) messaging->ReceiveMessage(ArrivingSetLap(17, serial, 0x1));
   EXPECT_EQ(14u, messaging->GetRecvQueueSize());
   EXPECT_EQ(static_cast<size_t>(window - 2 - 3), messaging->GetMissingCount());  // 12 .. 9 + window - 3
   EXPECT_TRUE(messaging->IsMissing(17, 12));
@@ -319,7 +309,7 @@ TEST_F(MessagingWireTest, HostTakesFromAMemberOnlyItsOwnMessages) {
 // flood neither grows the host's memory nor keeps the host's message out of the packet.
 TEST_F(MessagingTest, AFloodToRelayIsBoundedAndLeavesTheHostsOwnMessageItsRoom) {
   for (int32_t serial = 1; serial <= 2 * CMessaging::RELAY_LIMIT; ++serial) {
-    CMessaging::Get()->ReceiveMessage(Arriving(17, serial, 0xFFFFFFFFu));
+    CMessaging::Get()->ReceiveMessage(ArrivingSetLap(17, serial, 0xFFFFFFFFu));
   }
   EXPECT_EQ(static_cast<int>(CMessaging::RELAY_LIMIT), CMessaging::Get()->CountQueuedFrom(17));
   SendLap();
@@ -337,8 +327,8 @@ TEST_F(MessagingTest, AFloodToRelayIsBoundedAndLeavesTheHostsOwnMessageItsRoom) 
 TEST_F(MessagingTest, TheHostRelaysOnlyWhatTheRelayFilterLets) {
   CMessaging::SetRelayFilter([](const std::string& kind, int creator) { return !(kind == "MsgSetLap" && creator == 17); });
   CMessaging* messaging = CMessaging::Get();
-  messaging->ReceiveMessage(Arriving(17, 1, 0xFFFFFFFFu));
-  messaging->ReceiveMessage(Arriving(33, 1, 0xFFFFFFFFu));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 1, 0xFFFFFFFFu));
+  messaging->ReceiveMessage(ArrivingSetLap(33, 1, 0xFFFFFFFFu));
   EXPECT_EQ(0, messaging->CountQueuedFrom(17));
   EXPECT_EQ(1, messaging->CountQueuedFrom(33));
   EXPECT_EQ(2u, messaging->GetRecvQueueSize());
@@ -350,10 +340,10 @@ TEST_F(MessagingTest, TheHostRelaysOnlyWhatTheRelayFilterLets) {
 TEST_F(MessagingTest, EachSendersWaitingMessagesAreBounded) {
   CMessaging* messaging = CMessaging::Get();
   const int limit = CMessaging::RECV_LIMIT;
-  for (int32_t serial = 1; serial <= limit + 100; ++serial) messaging->ReceiveMessage(Arriving(17, serial, 0x1));
+  for (int32_t serial = 1; serial <= limit + 100; ++serial) messaging->ReceiveMessage(ArrivingSetLap(17, serial, 0x1));
   EXPECT_EQ(limit, messaging->CountReceivedFrom(17));
   EXPECT_EQ(static_cast<size_t>(limit), messaging->GetRecvQueueSize());
-  messaging->ReceiveMessage(Arriving(33, 1, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(33, 1, 0x1));
   EXPECT_EQ(1, messaging->CountReceivedFrom(33));
   CMessage* first = messaging->GetMessageFromQueue("MsgSetLap");
   ASSERT_NE(nullptr, first);
@@ -362,6 +352,6 @@ TEST_F(MessagingTest, EachSendersWaitingMessagesAreBounded) {
   messaging->ProcessRecvQueue();
   EXPECT_EQ(0, messaging->CountReceivedFrom(17));
   EXPECT_EQ(0u, messaging->GetRecvQueueSize());
-  messaging->ReceiveMessage(Arriving(17, limit + 101, 0x1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, limit + 101, 0x1));
   EXPECT_EQ(1, messaging->CountReceivedFrom(17));
 }

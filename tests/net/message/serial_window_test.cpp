@@ -2,11 +2,11 @@
 // serial a sender chose, and a window forgotten when its sender's connection ends.
 #include "net/message/CMessaging.h"
 
+#include "net/NetTestSupport.h"
 #include "net/connection/ConnectionFixture.h"
 #include "net/game/GameMessages.h"
 #include "net/message/CMessage.h"
 #include "support/net/FakeMatching.h"
-#include "support/net/NetWire.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,10 @@
 
 namespace {
 
-enum { ID_SET_LAP = 15 };
-
 void RegisterTypes() {
   CMessage::ResetRegistryForTests();
   uint8_t results[net::GAME_MESSAGE_REGISTRATION_STEPS];
   net::RegisterGameMessages(results);
-}
-
-// A MsgSetLap (for the host unless told) as a peer would send it, read back through the library's reader.
-CMessage* Arriving(int32_t sender, int32_t serial, uint32_t destination = 0x1) {
-  NetWire wire;
-  wire.Message(ID_SET_LAP, serial, destination, sender, std::vector<uint8_t>(8, 0));
-  const std::vector<uint8_t> bytes = wire.Packed();
-  NetBitStream stream(static_cast<uint32_t>(bytes.size()));
-  stream.SetBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  return CMessage::Unserialize(stream);
 }
 
 class SerialWindowTest : public NetTest {
@@ -50,12 +38,12 @@ class SerialWindowTest : public NetTest {
   // gap above the one before, after a first message at the start serial.
   static uint64_t WorkOfMessages(int sender, int32_t start, int32_t gap, int count) {
     CMessaging* messaging = CMessaging::Get();
-    messaging->ReceiveMessage(Arriving(sender, start));
+    messaging->ReceiveMessage(ArrivingSetLap(sender, start));
     const uint64_t before = messaging->GetSerialWindowWork();
     int64_t serial = start;
     for (int i = 0; i < count; ++i) {
       serial += gap;
-      messaging->ReceiveMessage(Arriving(sender, static_cast<int32_t>(serial)));
+      messaging->ReceiveMessage(ArrivingSetLap(sender, static_cast<int32_t>(serial)));
     }
     return messaging->GetSerialWindowWork() - before;
   }
@@ -80,19 +68,19 @@ TEST_F(SerialWindowTest, AMessageCostsTheSameWorkAtAGapOfOneAndOfAWholeWindow) {
   EXPECT_FALSE(CMessaging::Get()->IsMissing(33, (count - 1) * CMessaging::SERIAL_WINDOW));  // below the window
   // Each message was taken once; a repeat of any is dropped.
   EXPECT_EQ(3u * (count + 1), CMessaging::Get()->GetRecvQueueSize());
-  CMessaging::Get()->ReceiveMessage(Arriving(17, count));
-  CMessaging::Get()->ReceiveMessage(Arriving(33, count * CMessaging::SERIAL_WINDOW));
+  CMessaging::Get()->ReceiveMessage(ArrivingSetLap(17, count));
+  CMessaging::Get()->ReceiveMessage(ArrivingSetLap(33, count * CMessaging::SERIAL_WINDOW));
   EXPECT_EQ(3u * (count + 1), CMessaging::Get()->GetRecvQueueSize());
 }
 
 TEST_F(SerialWindowTest, AForgottenSenderStartsAWindowOfItsOwn) {
   CMessaging* messaging = CMessaging::Get();
-  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(Arriving(17, serial));
-  messaging->ReceiveMessage(Arriving(17, 5));
+  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(ArrivingSetLap(17, serial));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 5));
   EXPECT_EQ(200u, messaging->GetRecvQueueSize());
   messaging->ForgetSender(17);
-  messaging->ReceiveMessage(Arriving(17, 5));
-  messaging->ReceiveMessage(Arriving(17, 5));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 5));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 5));
   EXPECT_EQ(201u, messaging->GetRecvQueueSize());
   EXPECT_EQ(0u, messaging->GetMissingCount());
 }
@@ -121,17 +109,17 @@ TEST_F(SerialWindowConnectionTest, TheServerForgetsTheSerialsOfAMemberWhoseConne
   AcceptAsServer(client);
   ASSERT_EQ(0, CMessaging::Initialize());
   CMessaging* messaging = CMessaging::Get();
-  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(Arriving(17, serial));
+  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(ArrivingSetLap(17, serial));
   m_matching->Update();
-  messaging->ReceiveMessage(Arriving(17, 3));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 3));
   EXPECT_EQ(200u, messaging->GetRecvQueueSize());  // a repeat while the member stays
   GetConnectionMgr()->Disconnect(17, false);
   Update();
   m_matching->Update();
   EXPECT_EQ(0, GetConnectionMgr()->GetConnectionCount(false));
   // The next device with id 17 begins its serials at 0 again.
-  messaging->ReceiveMessage(Arriving(17, 0));
-  messaging->ReceiveMessage(Arriving(17, 1));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 0));
+  messaging->ReceiveMessage(ArrivingSetLap(17, 1));
   EXPECT_EQ(202u, messaging->GetRecvQueueSize());
 }
 
@@ -142,12 +130,12 @@ TEST_F(SerialWindowConnectionTest, AClientForgetsTheSerialsOfAMemberWhoLeftTheRo
   ConnectAsClient(server);
   ASSERT_EQ(0, CMessaging::Initialize());
   CMessaging* messaging = CMessaging::Get();
-  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(Arriving(33, serial, 0x2));
-  messaging->ReceiveMessage(Arriving(33, 3, 0x2));
+  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(ArrivingSetLap(33, serial, 0x2));
+  messaging->ReceiveMessage(ArrivingSetLap(33, 3, 0x2));
   EXPECT_EQ(200u, messaging->GetRecvQueueSize());
   const int member = 33;
   CMatching::m_eventQueueInternal.AddEvent(CMatching::INTERNAL_MEMBER_LEFT, &member, sizeof member);
   m_matching->Update();
-  messaging->ReceiveMessage(Arriving(33, 3, 0x2));
+  messaging->ReceiveMessage(ArrivingSetLap(33, 3, 0x2));
   EXPECT_EQ(201u, messaging->GetRecvQueueSize());
 }

@@ -10,8 +10,7 @@
 #include "platform/state/GS_Video.h"
 #include "support/ProfileFileWriter.h"
 #include "support/TempDataFolder.h"
-
-#include <errno.h>
+#include "support/FileFaults.h"
 
 using namespace kestrtest;
 using Lines = std::vector<std::string>;
@@ -98,15 +97,6 @@ TEST_F(BaseStateTest, MenuChangeKeepingStateAndPageReloadsOnlyTheFlash) {
   EXPECT_LT(at("A.Init"), static_cast<long>(lines.size()));
 }
 
-namespace {
-
-size_t FullDisk(const void*, size_t, size_t, FILE*) {
-  errno = ENOSPC;
-  return 0;
-}
-
-}  // namespace
-
 // A save that met a full disk is made again at the next page change, not at a menu change
 // that keeps the page.
 TEST_F(BaseStateTest, APageChangeMakesAFailedSaveAgain) {
@@ -116,7 +106,7 @@ TEST_F(BaseStateTest, APageChangeMakesAFailedSaveAgain) {
   profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
   profiles->GetCurrentProfile()->Init(false);
   profiles->GetCurrentProfile()->m_cash = 15000;
-  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
+  const SAFileSystemCalls fullDisk = {kestrtest::fullDiskWrite, nullptr, nullptr, nullptr};
   SetAFileSystemCalls(&fullDisk);
   profiles->SaveCurrentProfile();
   SetAFileSystemCalls(nullptr);
