@@ -163,13 +163,10 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   };
   // Each movie's pixel on the screen, as the shipped run's frames show it: the garage's
   // monitor draws the 256 x 256 main menu a little larger than its pixels and the 1024 x 512
-  // screens at about 0.54; the others are stretched over the whole 800 x 480 screen. The
-  // multiplayer and online pages' labels are held to 3.5 pixels only: their buttons, 80
-  // and 120 pixels wide where the walks tap them, hold their texts at 3.6 to 8.5 pixels.
+  // screens at about 0.54; the others are stretched over the whole 800 x 480 screen.
   auto display = [](int row) {
     if (row == 2) return layoutcheck::Display{1.09, false};
-    if (row == 4) return layoutcheck::Display{0.54, false, 3.5};
-    if (row == 3 || row == 5 || row == 19) return layoutcheck::Display{0.54, false};
+    if (row == 3 || row == 4 || row == 5 || row == 19) return layoutcheck::Display{0.54, false};
     return layoutcheck::Display{1.5, true};
   };
   for (int row : {1, 2, 3, 4, 5, 6, 7, 17, 18, 19, 20, 21}) {

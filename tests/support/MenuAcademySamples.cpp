@@ -2,23 +2,26 @@
 
 #include <string>
 
+#include "MenuLoginSamples.h"
 #include "MenuSampleParts.h"
 
 namespace kestrtest {
 namespace menusample {
 
 void academyPage(MenuMovieWriter& m) {
-  // On the challenge's own page (menu_15), under the error notice's band: the buttons
-  // right, the week's dates and rows left.
+  // On the challenge's own page (menu_15): the buttons in the first column, the week's
+  // dates and rows beside them.
+  const int* const col = kMultiplayerColumn;
   labelledColumn(m, {"menu_15.btn_academy_board", "menu_15.btn_academy_prev", "menu_15.btn_academy_next"},
-                 {"MENU_TEXTS:ACADEMY_RANKING", "MENU_TEXTS:PREVIOUS_WEEK", "MENU_TEXTS:NEXT_WEEK"}, 340, 414, 140, 26,
-                 true,
+                 {"MENU_TEXTS:ACADEMY_RANKING", "MENU_TEXTS:PREVIOUS_WEEK", "MENU_TEXTS:NEXT_WEEK"}, col[0],
+                 multiplayerRow(0), kMultiplayerWide, kMultiplayerHigh, true,
                  {"queryAcademyLeaderboard(false);", "AcademyGoPreviousWeek();", "AcademyGoNextWeek();"});
-  m.button("menu_15.btn_academy_race", 490, 414, 140, 26, "StartRaceAcademy();");
+  m.button("menu_15.btn_academy_race", col[0], multiplayerRow(3), kMultiplayerWide, kMultiplayerHigh,
+           "StartRaceAcademy();");
   label(m, "menu_15.btn_academy_race", "MENU_TEXTS:ACADEMY_RACE", true);
-  m.text("menu_15", "txt_academy_week", "academy_week", "", 20, 414, 300, 26);
-  m.text("menu_15", "txt_academy_row_0", "academy_row_0", "", 20, 444, 300, 26);
-  m.text("menu_15", "txt_academy_row_1", "academy_row_1", "", 20, 474, 300, 26);
+  m.text("menu_15", "txt_academy_week", "academy_week", "", col[1], multiplayerRow(0) + 4, 700, 32);
+  m.text("menu_15", "txt_academy_row_0", "academy_row_0", "", col[1], multiplayerRow(1) + 4, 700, 32);
+  m.text("menu_15", "txt_academy_row_1", "academy_row_1", "", col[1], multiplayerRow(2) + 4, 700, 32);
   // The week buttons wait for the game's word on the weeks beside the one shown.
   m.frameScript("", 1, "menu_15.btn_academy_prev._visible = false; menu_15.btn_academy_next._visible = false;");
   traced(m, "setAcademyWeek", {"period", "earlier", "later"},

@@ -9,10 +9,11 @@ namespace {
 // signs; key n (1 .. 26) types character n - 1 of the page.
 const char* const kPages[3] = {"QWERTYUIOPASDFGHJKLZXCVBNM", "qwertyuiopasdfghjklzxcvbnm",
                                "1234567890-/:;()#*@_.,?!.$"};
-// The keyboard's place on the movie (left edge, top, right of the login page's texts and
-// above the error notice's band), its key size and pitch; the typed text's box.
-const int kLeft = 600, kTop = 238, kKey = 27, kPitch = 30;
-const int kBoxLeft = 440, kBoxTop = 290;
+// The keyboard's place on the movie (left edge and top: its ten keys a row in the middle,
+// under the typed text's box and above the error notice's band), its key size and pitch;
+// the typed text's box, as wide as the keys.
+const int kLeft = 312, kTop = 104, kKey = 36, kPitch = 40;
+const int kBoxLeft = 312, kBoxTop = 60;
 
 std::string keyLetters(int page) {
   std::string script;
@@ -78,14 +79,16 @@ void pageStack(MenuMovieWriter& m) {
 }
 
 void loginKeyboard(MenuMovieWriter& m) {
-  // The fields open the keyboard's page on their text, beside the page's user name and
+  // The fields open the keyboard's page on their text, left of the page's user name and
   // password; the game goes back to the login page once the keyboard is closed.
-  m.button("menu_10.btn_edit_username", 820, 172, 120, 24,
+  const int* const col = kMultiplayerColumn;
+  const int wide = kMultiplayerWide, high = kMultiplayerHigh;
+  m.button("menu_10.btn_edit_username", col[1], multiplayerRow(0), wide, high,
            "pressTextField('UserName_txt'); _root.open_page('keyboard');");
-  plainLabel(m, "menu_10.btn_edit_username", 120, 24, "User name");
-  m.button("menu_10.btn_edit_password", 820, 200, 120, 24,
+  plainLabel(m, "menu_10.btn_edit_username", wide, high, "User name");
+  m.button("menu_10.btn_edit_password", col[1], multiplayerRow(1), wide, high,
            "pressTextField('Password_txt'); _root.open_page('keyboard');");
-  plainLabel(m, "menu_10.btn_edit_password", 120, 24, "Password");
+  plainLabel(m, "menu_10.btn_edit_password", wide, high, "Password");
   // Ten keys a row, the letters' 26 then the page keys: shift (27), erase (28), the digit
   // page (29) and close (31).
   const int keys[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
@@ -104,8 +107,8 @@ void loginKeyboard(MenuMovieWriter& m) {
       m.text(name, "txt_label", "label_text", "", 2, 2, w - 4, kKey - 4);
     ++at;
   }
-  // The typed text with its cursor, left of the keys.
-  m.text("keyboard", "txt_keyboard", "keyboard_text", "", kBoxLeft, kBoxTop, 150, 28);
+  // The typed text with its cursor, above the keys.
+  m.text("keyboard", "txt_keyboard", "keyboard_text", "", kBoxLeft, kBoxTop, 10 * kPitch, 32);
   m.function("update_KeyboardUserName_txt", {"t"}, "_root.keyboard.keyboard_text = t;");
   m.function("select_KeyboardStyle", {"s"},
              "if (s == 0) { " + keyLetters(0) + "} else if (s == 2) { " + keyLetters(2) + "} else { " + keyLetters(1) +
@@ -114,48 +117,55 @@ void loginKeyboard(MenuMovieWriter& m) {
 }
 
 void lobbySlots(MenuMovieWriter& m) {
-  // Under the slots: the slots drawn again from the lobby's member list, and the second
-  // slot's member kicked out (the room's host only).
-  m.button("menu_9.btn_refresh_slots", 440, 232, 120, 24, "Multi_Refresh_Room();");
-  plainLabel(m, "menu_9.btn_refresh_slots", 120, 24, "Refresh");
-  m.button("menu_9.btn_kick_slot_1", 440, 260, 120, 24, "Multi_Kick_Player(1);");
+  // In the lobby's second column, above its ready and start: the slots drawn again from the
+  // lobby's member list, and the second slot's member kicked out (the room's host only).
+  const int* const col = kMultiplayerColumn;
+  const int narrow = kMultiplayerNarrow, high = kMultiplayerHigh;
+  m.button("menu_9.btn_refresh_slots", col[1], multiplayerRow(0), kMultiplayerWide, high, "Multi_Refresh_Room();");
+  plainLabel(m, "menu_9.btn_refresh_slots", kMultiplayerWide, high, "Refresh");
+  m.button("menu_9.btn_kick_slot_1", col[1], multiplayerRow(1), kMultiplayerWide, high, "Multi_Kick_Player(1);");
   label(m, "menu_9.btn_kick_slot_1", "Multiplayer:KICK");
   // The friends list's first name (shown by FIND FRIEND): that friend's room searched and
-  // joined.
-  m.button("Multi_menu.btn_join_friend", 150, 132, 120, 24, "Join_Friend_Room(_root.Multi_menu.friend_first);");
+  // joined, at the end of the friend's row.
+  m.button("Multi_menu.btn_join_friend", col[3], multiplayerRow(2), narrow, high,
+           "Join_Friend_Room(_root.Multi_menu.friend_first);");
   label(m, "Multi_menu.btn_join_friend", "Multiplayer:JOIN_ROOM");
+  // The six slots' names one under another, right of the lobby's buttons.
   for (int i = 0; i < 6; ++i)
-    m.text("menu_9", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", 440, 50 + 30 * i, 150, 28);
+    m.text("menu_9", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", col[2],
+           multiplayerRow(0) + 4 + 32 * i, 420, 32);
 }
 
 void lobbyControls(MenuMovieWriter& m) {
-  // Beside the test accounts' button: "remember me" for the sign-in that follows; on the
+  // Under the test accounts' button: "remember me" for the sign-in that follows; on the
   // room list the online rooms asked for again; in the lobby a friend invitation to the
-  // second slot's member.
-  m.button("menu_10.btn_remember_me", 730, 88, 80, 24, "Multi_login_remember_isCheck(true);");
-  plainLabel(m, "menu_10.btn_remember_me", 80, 24, "Keep me");
-  m.button("menu_17.btn_refresh_rooms", 730, 116, 80, 24, "refreshOnlineRooms();");
-  plainLabel(m, "menu_17.btn_refresh_rooms", 80, 24, "Rooms");
-  m.button("menu_9.btn_add_friend_slot_1", 730, 144, 80, 24, "Multi_Add_Friend(1);");
-  plainLabel(m, "menu_9.btn_add_friend_slot_1", 80, 24, "Befriend");
+  // second slot's member, at the foot of the lobby's first column.
+  const int* const col = kMultiplayerColumn;
+  const int wide = kMultiplayerWide, high = kMultiplayerHigh;
+  m.button("menu_10.btn_remember_me", col[0], multiplayerRow(4), wide, high, "Multi_login_remember_isCheck(true);");
+  plainLabel(m, "menu_10.btn_remember_me", wide, high, "Keep me");
+  m.button("menu_17.btn_refresh_rooms", col[0], multiplayerRow(1), wide, high, "refreshOnlineRooms();");
+  plainLabel(m, "menu_17.btn_refresh_rooms", wide, high, "Rooms");
+  m.button("menu_9.btn_add_friend_slot_1", col[0], multiplayerRow(5), wide, high, "Multi_Add_Friend(1);");
+  plainLabel(m, "menu_9.btn_add_friend_slot_1", wide, high, "Befriend");
   // The test accounts' page, opened from the login page: the data folder's four test
   // accounts (the game fills the login with the one chosen and goes back to the login
-  // page), and back.
-  m.button("menu_10.btn_test_accounts", 730, 60, 80, 24, "_root.open_page('menu_accounts');");
+  // page), and back, in one column.
+  m.button("menu_10.btn_test_accounts", col[0], multiplayerRow(3), wide, high, "_root.open_page('menu_accounts');");
   label(m, "menu_10.btn_test_accounts", "Multiplayer:TEST_PLAYER");
   for (int n = 1; n <= 4; ++n) {
     const std::string button =
         n == 1 ? std::string("menu_accounts.btn_test_player") : "menu_accounts.btn_test_player_" + std::to_string(n);
-    m.button(button, 950, 4 + 28 * (n - 1), 64, 24, "SetPlayer" + std::to_string(n) + "();");
-    plainLabel(m, button, 64, 24, "P" + std::to_string(n));
+    m.button(button, col[0], multiplayerRow(n - 1), wide, high, "SetPlayer" + std::to_string(n) + "();");
+    plainLabel(m, button, wide, high, "P" + std::to_string(n));
   }
-  m.button("menu_accounts.btn_back_accounts", 950, 116, 64, 24, "_root.close_page();");
+  m.button("menu_accounts.btn_back_accounts", col[0], multiplayerRow(4), wide, high, "_root.close_page();");
   label(m, "menu_accounts.btn_back_accounts", "MENU_TEXTS:BACK");
-  // The rooms' kind on the room list, written when the list is shown.
-  m.text("menu_17", "txt_room_kind", "room_kind", "", 150, 104, 120, 24);
-  // The sign-in's state on the online page, asked for when the sign-in succeeds, which
-  // opens that page.
-  m.text("Multi_menu", "txt_online_state", "online_state", "", 150, 160, 120, 24);
+  // The rooms' kind on the room list, above its first room, written when the list is shown.
+  m.text("menu_17", "txt_room_kind", "room_kind", "", col[1], multiplayerRow(0) + 4, wide, 32);
+  // The sign-in's state on the online page beside its first button, asked for when the
+  // sign-in succeeds, which opens that page.
+  m.text("Multi_menu", "txt_online_state", "online_state", "", col[1], multiplayerRow(0) + 4, wide, 32);
   m.function("loggin_success", {"name", "extra"},
              "if (isMultiConnectionOnline()) _root.Multi_menu.online_state = 'Signed in'; "
              "else _root.Multi_menu.online_state = ''; _root.open_page('Multi_menu');");

@@ -10,6 +10,15 @@
 namespace kestrtest {
 namespace menusample {
 
+// The multiplayer movie's grid, on which every sub-page lays its buttons and texts: rows
+// from 0 (the top one under the title) 44 pixels apart, six of them above the error notice's
+// band; four columns, the first two of wide buttons (and texts beside them), the others of
+// narrow ones; a button is 40 pixels high, so that its label reads on the desk screen, which
+// draws the movie at about half its size.
+inline int multiplayerRow(int row) { return 56 + 44 * row; }
+const int kMultiplayerColumn[4] = {20, 300, 580, 800};
+const int kMultiplayerWide = 260, kMultiplayerNarrow = 200, kMultiplayerHigh = 40;
+
 // The multiplayer movie's sub-pages, the choice page first; one shows at a time: the choice
 // of network (menu_3), the local network's (menu_2), hosting there, the room list
 // (menu_17), the login (menu_10), its test accounts, its keyboard, the online page once

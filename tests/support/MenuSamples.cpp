@@ -118,10 +118,14 @@ Movie multiplayerMenu() {
   Movie m(new MenuMovieWriter(1024, 512, 30));
   // One sub-page at a time (pageStack): the game opens the login page and the local
   // network's, the sign-in the online page, the room list and the lobby come with the
-  // rooms found and a room entered; each page's back goes to the page before it.
+  // rooms found and a room entered; each page's back goes to the page before it. Every page
+  // lays its buttons and texts on one grid (multiplayerRow, kMultiplayerColumn), above the
+  // error notice's band, large enough to read on the desk screen.
   pageStack(*m);
+  const int* const col = kMultiplayerColumn;
+  const int wide = kMultiplayerWide, narrow = kMultiplayerNarrow, high = kMultiplayerHigh;
   // The choice page's label bar, above its column.
-  m->clip("menu_3.mc_label", 20, 4, 120, 12, 0x808080);
+  m->clip("menu_3.mc_label", col[0], 40, wide, 12, 0x808080);
   // The error notice, over the band below the pages' columns: hidden until the game shows
   // an error, when it plays in with the error's text and stops on its frame 10 counted from
   // 0 (the eleventh); a tap, or the back key, which invokes its onRelease on that frame,
@@ -143,61 +147,66 @@ Movie multiplayerMenu() {
                       "menu_3.btn_back"},
                  {"Multiplayer:ONLINE", "Multiplayer:LOCAL", "Multiplayer:WIFI", "Multiplayer:BLUETOOTH",
                   "MENU_TEXTS:BACK"},
-                 20, 20);
+                 col[0], multiplayerRow(0), wide, high);
   // The local network's page: hosting a room, the room search, and back to the choice
   // (the game starts the connection over).
   labelledColumn(*m, {"menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_back_main"},
-                 {"Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME", "MENU_TEXTS:BACK"}, 20, 132, 120, 24, false,
-                 {"_root.open_page('menu_host');", "_root.showRooms(true);", "_root.close_page();"});
+                 {"Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME", "MENU_TEXTS:BACK"}, col[0], multiplayerRow(0), wide,
+                 high, false, {"_root.open_page('menu_host');", "_root.showRooms(true);", "_root.close_page();"});
   // Hosting: create opens a public room without AI cars on the sample track (track index
-  // 0), from the local network's page or the online one.
+  // 0), from the local network's page (its first row) or the online one (its second).
   const std::string createRoom = "setGameData('Multiplayer', {multi_trackID: 0, multi_private: false, multi_addAI: false});";
   for (const char* page : {"menu_host", "Multi_menu"}) {
     const std::string button = std::string(page) + ".btn_create_sample_track";
-    m->button(button, 820, 88, 120, 24, createRoom);
+    m->button(button, col[0], multiplayerRow(page == std::string("menu_host") ? 0 : 1), wide, high, createRoom);
     label(*m, button, "Multiplayer:CREATE_ROOM");
   }
   labelledColumn(*m, {"menu_host.btn_next_host", "menu_host.btn_back_host"}, {"Multiplayer:NEXT", "MENU_TEXTS:BACK"},
-                 300, 60, 120, 24, false, {"", "_root.close_page();"});
-  // The online page, once signed in: the room search, the friends list (its first name
-  // shown; the invite button sends that friend a game invitation), the experience board's
-  // first page with countries, the week's academy challenge on its own page, and back to
-  // the login page.
-  labelledColumn(*m, {"Multi_menu.btn_join_game"}, {"Multiplayer:JOIN_GAME"}, 20, 160, 120, 24, false,
-                 {"_root.showRooms(false);"});
+                 col[0], multiplayerRow(1), wide, high, false, {"", "_root.close_page();"});
+  // The online page, once signed in: the room search, a room made, the friends list (its
+  // first name shown beside its button; invite sends that friend a game invitation, join
+  // joins that friend's room), the experience board's first page with countries (its first
+  // name beside the button, its first rows right of it), the week's academy challenge on its
+  // own page, and back to the login page.
+  labelledColumn(*m, {"Multi_menu.btn_join_game"}, {"Multiplayer:JOIN_GAME"}, col[0], multiplayerRow(0), wide, high,
+                 false, {"_root.showRooms(false);"});
   labelledColumn(*m, {"Multi_menu.btn_find_friend", "Multi_menu.btn_leaderboard", "Multi_menu.btn_Academy_Ranking",
                       "Multi_menu.btn_back_online"},
                  {"Multiplayer:FIND_FRIEND", "Multiplayer:LEADERBOARD", "Multiplayer:ACADEMY_RANKING",
                   "MENU_TEXTS:BACK"},
-                 20, 216, 120, 24, false,
+                 col[0], multiplayerRow(2), wide, high, false,
                  {"var f = queryFriendsList(); if (f.length > 0) _root.Multi_menu.friend_first = f[0][0];",
                   "queryLeaderboardData(2, false, 0);", "queryAcademyChallenge(); _root.open_page('menu_15');",
                   "_root.close_page();"});
-  m->button("Multi_menu.btn_invite_friend", 150, 216, 120, 24, "Multi_Invite_Friend(_root.Multi_menu.friend_first);");
+  m->button("Multi_menu.btn_invite_friend", col[2], multiplayerRow(2), narrow, high,
+            "Multi_Invite_Friend(_root.Multi_menu.friend_first);");
   label(*m, "Multi_menu.btn_invite_friend", "Multiplayer:INVITE");
-  m->text("Multi_menu", "txt_friend_first", "friend_first", "", 150, 188, 140, 28);
-  m->text("Multi_menu", "txt_board_first", "board_first", "", 150, 244, 140, 28);
+  m->text("Multi_menu", "txt_friend_first", "friend_first", "", col[1], multiplayerRow(2) + 4, wide, 32);
+  m->text("Multi_menu", "txt_board_first", "board_first", "", col[1], multiplayerRow(3) + 4, wide, 32);
   // The room list: the first room row joins its room as the join page's next button does;
   // quick play joins the fullest room. Back goes to the page the list was opened from: on
-  // the local network the game starts its search over, online the sign-in is kept.
-  m->clip("menu_17.room_list", 820, 40);
-  m->button("menu_17.room_list.btn_room_0", 0, 20, 120, 24,
+  // the local network the game starts its search over, online the sign-in is kept (the one
+  // of the two that fits shows).
+  m->clip("menu_17.room_list", col[1], multiplayerRow(1));
+  m->button("menu_17.room_list.btn_room_0", 0, 0, wide, high,
             "setGameData('buttonClick', {buttonClick: 'btn_next_join'}); setGameData('Multiplayer', {multi_roomID: 0});");
   label(*m, "menu_17.room_list.btn_room_0", "Multiplayer:JOIN_ROOM");
-  labelledColumn(*m, {"menu_17.btn_play_now"}, {"Multiplayer:PLAY_NOW"}, 20, 188);
+  labelledColumn(*m, {"menu_17.btn_play_now"}, {"Multiplayer:PLAY_NOW"}, col[0], multiplayerRow(0), wide, high);
   labelledColumn(*m, {"menu_17.btn_next_join", "menu_17.btn_back_join", "menu_17.btn_back_search"},
-                 {"Multiplayer:NEXT", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK"}, 300, 88, 120, 24, false,
+                 {"Multiplayer:NEXT", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK"}, col[0], multiplayerRow(2), wide, high, false,
                  {"", "_root.close_page();", "_root.close_page();"});
   // The login page: log in signs in with the page's texts; the test accounts' page fills
   // them with one of the data folder's test accounts.
-  labelledColumn(*m, {"menu_10.btn_back_loggin", "menu_10.btn_createAccount", "menu_10.btn_retreivePassword"},
-                 {"MENU_TEXTS:BACK", "Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, 600, 88, 120, 24,
-                 false, {"_root.close_page();", "", "Multi_SendVexnet_Password();"});
-  m->button("menu_10.btn_comfirm_loggin", 600, 60, 120, 24, "Multi_Comfirm_Name_Pass();");
+  m->button("menu_10.btn_back_loggin", col[0], multiplayerRow(5), wide, high, "_root.close_page();");
+  label(*m, "menu_10.btn_back_loggin", "MENU_TEXTS:BACK");
+  labelledColumn(*m, {"menu_10.btn_createAccount", "menu_10.btn_retreivePassword"},
+                 {"Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, col[0], multiplayerRow(1), wide, high,
+                 false, {"", "Multi_SendVexnet_Password();"});
+  m->button("menu_10.btn_comfirm_loggin", col[0], multiplayerRow(0), wide, high, "Multi_Comfirm_Name_Pass();");
   label(*m, "menu_10.btn_comfirm_loggin", "Multiplayer:LOG_IN");
-  // The sign-in texts under the sign-in buttons, the title above the pages.
-  m->text("menu_10", "UserName_txt", "username_text", "", 600, 180, 200, 24);
-  m->text("menu_10", "Password_txt", "password_text", "", 600, 208, 200, 24);
+  // The sign-in texts right of the fields' buttons, the title above the pages.
+  m->text("menu_10", "UserName_txt", "username_text", "", col[2], multiplayerRow(0) + 4, 420, 32);
+  m->text("menu_10", "Password_txt", "password_text", "", col[2], multiplayerRow(1) + 4, 420, 32);
   m->text("", "txt_title", "title_text", "Multiplayer:TITLE", 300, 8, 400, 40);
   traced(*m, "showErrorMessage", {"t", "back"},
          "_root.error_screen.error_text = t; _root.error_back = back; _root.error_screen._visible = true; "
@@ -214,14 +223,15 @@ Movie multiplayerMenu() {
               "var line = ''; if (!(e1 == '')) line = e1 + '. ' + e2 + '  ' + v; "
               "if (e0 < 5) _root.Multi_menu['board_row_' + e0] = line;");
   for (int row = 0; row < 5; ++row)
-    m->text("Multi_menu", "txt_board_row_" + std::to_string(row), "board_row_" + std::to_string(row), "", 300,
-            188 + 28 * row, 400, 28);
+    m->text("Multi_menu", "txt_board_row_" + std::to_string(row), "board_row_" + std::to_string(row), "", col[2],
+            multiplayerRow(3) + 4 + 30 * row, 420, 28);
   // The week's challenge: best time, the player's time and position, track, car; the two
-  // times are shown on the challenge's page, whose back goes to the online page.
+  // times are shown on the challenge's page under its week's rows, and its back goes to the
+  // online page.
   traced(*m, "updateAcademyChallenge", params("a", 5), "_root.menu_15.academy_times = a0 + ' / ' + a1;");
-  m->text("menu_15", "txt_academy_times", "academy_times", "", 20, 304, 270, 28);
+  m->text("menu_15", "txt_academy_times", "academy_times", "", col[1], multiplayerRow(3) + 4, 700, 32);
   academyPage(*m);
-  m->button("menu_15.btn_back_academy", 650, 414, 120, 26, "_root.close_page();");
+  m->button("menu_15.btn_back_academy", col[0], multiplayerRow(4), wide, high, "_root.close_page();");
   label(*m, "menu_15.btn_back_academy", "MENU_TEXTS:BACK");
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
@@ -240,13 +250,20 @@ Movie multiplayerMenu() {
              " if (_root.page_stack[_root.page_stack.length - 1] == 'menu_9') _root.page_stack.pop(); "
              "_root.showRooms(b);");
   traced(*m, "play_now_success", {"b"});
-  labelledColumn(*m, {"menu_9.btn_CarSelect", "menu_9.btn_readyStart"}, {"Multiplayer:SELECT_CAR", "Multiplayer:READY"},
-                 300, 116);
-  labelledColumn(*m, {"menu_9.btn_back_lobby", "menu_9.btn_kick"}, {"MENU_TEXTS:BACK", "Multiplayer:KICK"}, 300, 228);
+  // The lobby's first column: the car, ready, the host's start, back and kick; its ready
+  // and start button in the middle of the second, where the same tap that starts the race
+  // falls in the race on the heads-up skip button and in the pause menu on its music
+  // switch (the host scripts tap it over and over while they wait for a guest).
+  m->button("menu_9.btn_CarSelect", col[0], multiplayerRow(0), wide, high);
+  label(*m, "menu_9.btn_CarSelect", "Multiplayer:SELECT_CAR");
+  m->button("menu_9.btn_readyStart", col[1], multiplayerRow(2), wide, high);
+  label(*m, "menu_9.btn_readyStart", "Multiplayer:READY");
+  labelledColumn(*m, {"menu_9.btn_back_lobby", "menu_9.btn_kick"}, {"MENU_TEXTS:BACK", "Multiplayer:KICK"}, col[0],
+                 multiplayerRow(3), wide, high);
   const std::string readyStart = "setGameData('buttonClick', {buttonClick: 'btn_readyStart'});";
-  m->button("menu_9.btn_ready", 820, 116, 120, 24, "Multi_Toggle_Ready_Status();");
+  m->button("menu_9.btn_ready", col[0], multiplayerRow(1), wide, high, "Multi_Toggle_Ready_Status();");
   label(*m, "menu_9.btn_ready", "Multiplayer:READY");
-  m->button("menu_9.btn_start", 820, 144, 120, 24, readyStart);
+  m->button("menu_9.btn_start", col[0], multiplayerRow(2), wide, high, readyStart);
   label(*m, "menu_9.btn_start", "Multiplayer:START");
   return m;
 }
