@@ -124,12 +124,12 @@ void lobbySlots(MenuMovieWriter& m) {
   m.button("menu_9.btn_refresh_slots", col[1], multiplayerRow(0), kMultiplayerWide, high, "Multi_Refresh_Room();");
   plainLabel(m, "menu_9.btn_refresh_slots", kMultiplayerWide, high, "Refresh");
   m.button("menu_9.btn_kick_slot_1", col[1], multiplayerRow(1), kMultiplayerWide, high, "Multi_Kick_Player(1);");
-  label(m, "menu_9.btn_kick_slot_1", "Multiplayer:KICK");
+  label(m, "menu_9.btn_kick_slot_1", "Multiplayer:KICK", true);
   // The friends list's first name (shown by FIND FRIEND): that friend's room searched and
   // joined, at the end of the friend's row.
   m.button("Multi_menu.btn_join_friend", col[3], multiplayerRow(2), narrow, high,
            "Join_Friend_Room(_root.Multi_menu.friend_first);");
-  label(m, "Multi_menu.btn_join_friend", "Multiplayer:JOIN_ROOM");
+  label(m, "Multi_menu.btn_join_friend", "Multiplayer:JOIN_ROOM", true);
   // The six slots' names one under another, right of the lobby's buttons.
   for (int i = 0; i < 6; ++i)
     m.text("menu_9", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", col[2],
@@ -152,7 +152,7 @@ void lobbyControls(MenuMovieWriter& m) {
   // accounts (the game fills the login with the one chosen and goes back to the login
   // page), and back, in one column.
   m.button("menu_10.btn_test_accounts", col[0], multiplayerRow(3), wide, high, "_root.open_page('menu_accounts');");
-  label(m, "menu_10.btn_test_accounts", "Multiplayer:TEST_PLAYER");
+  label(m, "menu_10.btn_test_accounts", "Multiplayer:TEST_PLAYER", true);
   for (int n = 1; n <= 4; ++n) {
     const std::string button =
         n == 1 ? std::string("menu_accounts.btn_test_player") : "menu_accounts.btn_test_player_" + std::to_string(n);
@@ -160,7 +160,7 @@ void lobbyControls(MenuMovieWriter& m) {
     plainLabel(m, button, wide, high, "P" + std::to_string(n));
   }
   m.button("menu_accounts.btn_back_accounts", col[0], multiplayerRow(4), wide, high, "_root.close_page();");
-  label(m, "menu_accounts.btn_back_accounts", "MENU_TEXTS:BACK");
+  label(m, "menu_accounts.btn_back_accounts", "MENU_TEXTS:BACK", true);
   // The rooms' kind on the room list, above its first room, written when the list is shown.
   m.text("menu_17", "txt_room_kind", "room_kind", "", col[1], multiplayerRow(0) + 4, wide, 32);
   // The sign-in's state on the online page beside its first button, asked for when the

@@ -120,7 +120,8 @@ Movie multiplayerMenu() {
   // network's, the sign-in the online page, the room list and the lobby come with the
   // rooms found and a room entered; each page's back goes to the page before it. Every page
   // lays its buttons and texts on one grid (multiplayerRow, kMultiplayerColumn), above the
-  // error notice's band, large enough to read on the desk screen.
+  // error notice's band, large enough to read on the desk screen; the labels are sized to
+  // their English texts, as on the monitor.
   pageStack(*m);
   const int* const col = kMultiplayerColumn;
   const int wide = kMultiplayerWide, narrow = kMultiplayerNarrow, high = kMultiplayerHigh;
@@ -147,40 +148,40 @@ Movie multiplayerMenu() {
                       "menu_3.btn_back"},
                  {"Multiplayer:ONLINE", "Multiplayer:LOCAL", "Multiplayer:WIFI", "Multiplayer:BLUETOOTH",
                   "MENU_TEXTS:BACK"},
-                 col[0], multiplayerRow(0), wide, high);
+                 col[0], multiplayerRow(0), wide, high, true);
   // The local network's page: hosting a room, the room search, and back to the choice
   // (the game starts the connection over).
   labelledColumn(*m, {"menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_back_main"},
                  {"Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME", "MENU_TEXTS:BACK"}, col[0], multiplayerRow(0), wide,
-                 high, false, {"_root.open_page('menu_host');", "_root.showRooms(true);", "_root.close_page();"});
+                 high, true, {"_root.open_page('menu_host');", "_root.showRooms(true);", "_root.close_page();"});
   // Hosting: create opens a public room without AI cars on the sample track (track index
   // 0), from the local network's page (its first row) or the online one (its second).
   const std::string createRoom = "setGameData('Multiplayer', {multi_trackID: 0, multi_private: false, multi_addAI: false});";
   for (const char* page : {"menu_host", "Multi_menu"}) {
     const std::string button = std::string(page) + ".btn_create_sample_track";
     m->button(button, col[0], multiplayerRow(page == std::string("menu_host") ? 0 : 1), wide, high, createRoom);
-    label(*m, button, "Multiplayer:CREATE_ROOM");
+    label(*m, button, "Multiplayer:CREATE_ROOM", true);
   }
   labelledColumn(*m, {"menu_host.btn_next_host", "menu_host.btn_back_host"}, {"Multiplayer:NEXT", "MENU_TEXTS:BACK"},
-                 col[0], multiplayerRow(1), wide, high, false, {"", "_root.close_page();"});
+                 col[0], multiplayerRow(1), wide, high, true, {"", "_root.close_page();"});
   // The online page, once signed in: the room search, a room made, the friends list (its
   // first name shown beside its button; invite sends that friend a game invitation, join
   // joins that friend's room), the experience board's first page with countries (its first
   // name beside the button, its first rows right of it), the week's academy challenge on its
   // own page, and back to the login page.
   labelledColumn(*m, {"Multi_menu.btn_join_game"}, {"Multiplayer:JOIN_GAME"}, col[0], multiplayerRow(0), wide, high,
-                 false, {"_root.showRooms(false);"});
+                 true, {"_root.showRooms(false);"});
   labelledColumn(*m, {"Multi_menu.btn_find_friend", "Multi_menu.btn_leaderboard", "Multi_menu.btn_Academy_Ranking",
                       "Multi_menu.btn_back_online"},
                  {"Multiplayer:FIND_FRIEND", "Multiplayer:LEADERBOARD", "Multiplayer:ACADEMY_RANKING",
                   "MENU_TEXTS:BACK"},
-                 col[0], multiplayerRow(2), wide, high, false,
+                 col[0], multiplayerRow(2), wide, high, true,
                  {"var f = queryFriendsList(); if (f.length > 0) _root.Multi_menu.friend_first = f[0][0];",
                   "queryLeaderboardData(2, false, 0);", "queryAcademyChallenge(); _root.open_page('menu_15');",
                   "_root.close_page();"});
   m->button("Multi_menu.btn_invite_friend", col[2], multiplayerRow(2), narrow, high,
             "Multi_Invite_Friend(_root.Multi_menu.friend_first);");
-  label(*m, "Multi_menu.btn_invite_friend", "Multiplayer:INVITE");
+  label(*m, "Multi_menu.btn_invite_friend", "Multiplayer:INVITE", true);
   m->text("Multi_menu", "txt_friend_first", "friend_first", "", col[1], multiplayerRow(2) + 4, wide, 32);
   m->text("Multi_menu", "txt_board_first", "board_first", "", col[1], multiplayerRow(3) + 4, wide, 32);
   // The room list: the first room row joins its room as the join page's next button does;
@@ -190,20 +191,20 @@ Movie multiplayerMenu() {
   m->clip("menu_17.room_list", col[1], multiplayerRow(1));
   m->button("menu_17.room_list.btn_room_0", 0, 0, wide, high,
             "setGameData('buttonClick', {buttonClick: 'btn_next_join'}); setGameData('Multiplayer', {multi_roomID: 0});");
-  label(*m, "menu_17.room_list.btn_room_0", "Multiplayer:JOIN_ROOM");
-  labelledColumn(*m, {"menu_17.btn_play_now"}, {"Multiplayer:PLAY_NOW"}, col[0], multiplayerRow(0), wide, high);
+  label(*m, "menu_17.room_list.btn_room_0", "Multiplayer:JOIN_ROOM", true);
+  labelledColumn(*m, {"menu_17.btn_play_now"}, {"Multiplayer:PLAY_NOW"}, col[0], multiplayerRow(0), wide, high, true);
   labelledColumn(*m, {"menu_17.btn_next_join", "menu_17.btn_back_join", "menu_17.btn_back_search"},
-                 {"Multiplayer:NEXT", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK"}, col[0], multiplayerRow(2), wide, high, false,
+                 {"Multiplayer:NEXT", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK"}, col[0], multiplayerRow(2), wide, high, true,
                  {"", "_root.close_page();", "_root.close_page();"});
   // The login page: log in signs in with the page's texts; the test accounts' page fills
   // them with one of the data folder's test accounts.
   m->button("menu_10.btn_back_loggin", col[0], multiplayerRow(5), wide, high, "_root.close_page();");
-  label(*m, "menu_10.btn_back_loggin", "MENU_TEXTS:BACK");
+  label(*m, "menu_10.btn_back_loggin", "MENU_TEXTS:BACK", true);
   labelledColumn(*m, {"menu_10.btn_createAccount", "menu_10.btn_retreivePassword"},
                  {"Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, col[0], multiplayerRow(1), wide, high,
-                 false, {"", "Multi_SendVexnet_Password();"});
+                 true, {"", "Multi_SendVexnet_Password();"});
   m->button("menu_10.btn_comfirm_loggin", col[0], multiplayerRow(0), wide, high, "Multi_Comfirm_Name_Pass();");
-  label(*m, "menu_10.btn_comfirm_loggin", "Multiplayer:LOG_IN");
+  label(*m, "menu_10.btn_comfirm_loggin", "Multiplayer:LOG_IN", true);
   // The sign-in texts right of the fields' buttons, the title above the pages.
   m->text("menu_10", "UserName_txt", "username_text", "", col[2], multiplayerRow(0) + 4, 420, 32);
   m->text("menu_10", "Password_txt", "password_text", "", col[2], multiplayerRow(1) + 4, 420, 32);
@@ -232,7 +233,7 @@ Movie multiplayerMenu() {
   m->text("menu_15", "txt_academy_times", "academy_times", "", col[1], multiplayerRow(3) + 4, 700, 32);
   academyPage(*m);
   m->button("menu_15.btn_back_academy", col[0], multiplayerRow(4), wide, high, "_root.close_page();");
-  label(*m, "menu_15.btn_back_academy", "MENU_TEXTS:BACK");
+  label(*m, "menu_15.btn_back_academy", "MENU_TEXTS:BACK", true);
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
   // "refreshOnlineRooms" is the game's native: the movie's rooms come in with the room
@@ -255,16 +256,16 @@ Movie multiplayerMenu() {
   // falls in the race on the heads-up skip button and in the pause menu on its music
   // switch (the host scripts tap it over and over while they wait for a guest).
   m->button("menu_9.btn_CarSelect", col[0], multiplayerRow(0), wide, high);
-  label(*m, "menu_9.btn_CarSelect", "Multiplayer:SELECT_CAR");
+  label(*m, "menu_9.btn_CarSelect", "Multiplayer:SELECT_CAR", true);
   m->button("menu_9.btn_readyStart", col[1], multiplayerRow(2), wide, high);
-  label(*m, "menu_9.btn_readyStart", "Multiplayer:READY");
+  label(*m, "menu_9.btn_readyStart", "Multiplayer:READY", true);
   labelledColumn(*m, {"menu_9.btn_back_lobby", "menu_9.btn_kick"}, {"MENU_TEXTS:BACK", "Multiplayer:KICK"}, col[0],
-                 multiplayerRow(3), wide, high);
+                 multiplayerRow(3), wide, high, true);
   const std::string readyStart = "setGameData('buttonClick', {buttonClick: 'btn_readyStart'});";
   m->button("menu_9.btn_ready", col[0], multiplayerRow(1), wide, high, "Multi_Toggle_Ready_Status();");
-  label(*m, "menu_9.btn_ready", "Multiplayer:READY");
+  label(*m, "menu_9.btn_ready", "Multiplayer:READY", true);
   m->button("menu_9.btn_start", col[0], multiplayerRow(2), wide, high, readyStart);
-  label(*m, "menu_9.btn_start", "Multiplayer:START");
+  label(*m, "menu_9.btn_start", "Multiplayer:START", true);
   return m;
 }
 
