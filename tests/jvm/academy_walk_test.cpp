@@ -53,9 +53,9 @@ TEST_F(OnlineWalkTest, TheAcademyPageShowsTheWeeksRankingStepsThroughTheWeeksAnd
   EXPECT_NE(r.err.find(",false,true)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("calls addAcademyEntry(0,1,MARTIN,00:59.000,false)"), std::string::npos) << r.err;
 
-  // The page as the player reads it under the desk's column: the first rows' names and
+  // The page as the player reads it beside the desk's column: the first rows' names and
   // times.
-  const std::string board = frameText(dir, "academy_board", "360x90+130+320");
+  const std::string board = frameText(dir, "academy_board", "380x50+355+154");
   for (const char* word : {"martin", "00:59.000", "ann", "01:01.000"})
     EXPECT_NE(board.find(word), std::string::npos) << word << " in: " << board;
 }

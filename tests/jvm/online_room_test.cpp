@@ -93,18 +93,18 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
       << r.err;
 
   // The room's members as the player sees them in the slots' column on the desk.
-  const std::string room = frameText(dir, "room", "80x60+430+124");
+  const std::string room = frameText(dir, "room", "200x52+508+130");
   EXPECT_NE(room.find("boris"), std::string::npos) << room;
   EXPECT_NE(room.find("clara"), std::string::npos) << room;
-  const std::string before = frameText(dir, "signed_in", "80x60+430+124");
+  const std::string before = frameText(dir, "signed_in", "200x52+508+130");
   EXPECT_EQ(before.find("boris"), std::string::npos) << before;
-  const std::string friendRoom = frameText(dir, "friend_room", "80x60+430+124");
+  const std::string friendRoom = frameText(dir, "friend_room", "200x52+508+130");
   EXPECT_NE(friendRoom.find("boris"), std::string::npos) << friendRoom;
   // The player's own room: the player in the first slot, the visitor beside once the slots
   // are drawn again, and gone from them after the kick.
-  const std::string created = frameText(dir, "created", "80x60+430+124");
+  const std::string created = frameText(dir, "created", "200x52+508+130");
   EXPECT_NE(created.find("ann"), std::string::npos) << created;
-  const std::string visited = frameText(dir, "visited", "80x60+430+124");
+  const std::string visited = frameText(dir, "visited", "200x52+508+130");
   EXPECT_NE(visited.find("ann"), std::string::npos) << visited;
   EXPECT_NE(visited.find("boris"), std::string::npos) << visited;
   // The room list and the lobby each on their own (tesseract's two readings of the whole
@@ -120,16 +120,16 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
     EXPECT_EQ(lobby.find(label), std::string::npos) << label << "\n" << lobby;
 
   // The room list shown is the online lobby's.
-  const std::string kind = frameText(dir, "rooms", "90x22+275+155");
+  const std::string kind = frameText(dir, "rooms", "150x24+355+131");
   EXPECT_NE(kind.find("online"), std::string::npos) << kind;
   // START and KICK, the host's controls, show in the player's own room only.
   for (const char* step : {"room", "friend_room"}) {
-    EXPECT_EQ(frameText(dir, step, "70x20+637+177").find("start"), std::string::npos) << step;
-    EXPECT_EQ(frameText(dir, step, "70x20+432+239").find("kick"), std::string::npos) << step;
+    EXPECT_EQ(frameText(dir, step, "142x24+207+178").find("start"), std::string::npos) << step;
+    EXPECT_EQ(frameText(dir, step, "142x24+359+154").find("kick"), std::string::npos) << step;
   }
-  EXPECT_NE(frameText(dir, "created", "70x20+637+177").find("start"), std::string::npos);
-  EXPECT_NE(frameText(dir, "created", "70x20+432+239").find("kick"), std::string::npos);
-  const std::string kicked = frameText(dir, "kicked", "80x60+430+124");
+  EXPECT_NE(frameText(dir, "created", "142x24+207+178").find("start"), std::string::npos);
+  EXPECT_NE(frameText(dir, "created", "142x24+359+154").find("kick"), std::string::npos);
+  const std::string kicked = frameText(dir, "kicked", "200x52+508+130");
   EXPECT_NE(kicked.find("ann"), std::string::npos) << kicked;
   EXPECT_EQ(kicked.find("boris"), std::string::npos) << kicked;
 }
@@ -167,7 +167,7 @@ TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
   EXPECT_NE(r.err.find("I NetTrace: movie 4 calls loggin_success(ann,"), std::string::npos) << r.err;
 
   // The login page's user name as the keyboard left it, where it was blank before.
-  const std::string typed = frameText(dir, "user_typed", "80x30+515+192");
+  const std::string typed = frameText(dir, "user_typed", "200x24+508+131");
   EXPECT_NE(typed.find("ann"), std::string::npos) << typed;
   // The service's answer to the lost password in the error notice.
   const std::string sent = frameText(dir, "password_sent", "440x40+255+285");
@@ -175,10 +175,10 @@ TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
   // P2 to P4 fill the user name with the second to fourth test accounts.
   const char* const players[][2] = {{"player_2", "boris"}, {"player_3", "clara"}, {"player_4", "dora"}};
   for (const auto& player : players) {
-    const std::string shown = frameText(dir, player[0], "80x30+515+192");
+    const std::string shown = frameText(dir, player[0], "200x24+508+131");
     EXPECT_NE(shown.find(player[1]), std::string::npos) << player[0] << ": " << shown;
   }
-  const std::string blank = frameText(dir, "online", "80x30+515+192");
+  const std::string blank = frameText(dir, "online", "200x24+508+131");
   EXPECT_EQ(blank.find("ann"), std::string::npos) << blank;
 }
 

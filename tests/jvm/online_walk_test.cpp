@@ -80,13 +80,13 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   for (const char* step : {"notice_closed", "leaderboard", "academy"}) EXPECT_EQ(noticePixels(step), 0) << step;
 
   // The pages as the player sees them on the desk: the friends list's first name beside
-  // its button, the board's first row beside the board's, and the challenge's best time
-  // (59000 ms) and the player's (61000 ms) under the column.
-  // Read off the desk screen's part left of the middle, where the column and its texts
-  // are (ImageMagick's crop), so that the reading sees those lines alone.
+  // its button, the board's first name beside the board's, and the challenge's best time
+  // (59000 ms) and the player's (61000 ms) beside the challenge's race button.
+  // Read off the desk screen's part right of the first column, where those texts are
+  // (ImageMagick's crop), so that the reading sees those lines alone.
   const auto columnText = [this](const std::string& step) {
     const std::string part = dir + "/" + step + "-column.png";
-    if (runCommand("convert '" + dir + "/frames/" + step + ".png' -crop 200x100+200+195 +repage '" + part + "'",
+    if (runCommand("convert '" + dir + "/frames/" + step + ".png' -crop 160x50+355+178 +repage '" + part + "'",
                    dir + "/ocr.err")
             .status != 0)
       return std::string();
@@ -128,9 +128,9 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   }
 
   // The sign-in's state shown once it succeeded (isMultiConnectionOnline), not before.
-  const std::string state = frameText(dir, "signed_in", "90x22+275+185");
+  const std::string state = frameText(dir, "signed_in", "120x24+355+131");
   EXPECT_NE(state.find("signed in"), std::string::npos) << state;
-  EXPECT_EQ(frameText(dir, "online", "90x22+275+185").find("signed"), std::string::npos);
+  EXPECT_EQ(frameText(dir, "online", "120x24+355+131").find("signed"), std::string::npos);
 
   // KEEP ME before the sign-in: the login profile keeps the signed-in name for the next
   // start (its remember byte set, the name behind it).

@@ -137,12 +137,12 @@ void lobbySlots(MenuMovieWriter& m) {
 }
 
 void lobbyControls(MenuMovieWriter& m) {
-  // Under the test accounts' button: "remember me" for the sign-in that follows; on the
+  // Under the fields' buttons: "remember me" for the sign-in that follows; on the
   // room list the online rooms asked for again; in the lobby a friend invitation to the
   // second slot's member, at the foot of the lobby's first column.
   const int* const col = kMultiplayerColumn;
   const int wide = kMultiplayerWide, high = kMultiplayerHigh;
-  m.button("menu_10.btn_remember_me", col[0], multiplayerRow(4), wide, high, "Multi_login_remember_isCheck(true);");
+  m.button("menu_10.btn_remember_me", col[1], multiplayerRow(2), wide, high, "Multi_login_remember_isCheck(true);");
   plainLabel(m, "menu_10.btn_remember_me", wide, high, "Keep me");
   m.button("menu_17.btn_refresh_rooms", col[0], multiplayerRow(1), wide, high, "refreshOnlineRooms();");
   plainLabel(m, "menu_17.btn_refresh_rooms", wide, high, "Rooms");
@@ -151,7 +151,7 @@ void lobbyControls(MenuMovieWriter& m) {
   // The test accounts' page, opened from the login page: the data folder's four test
   // accounts (the game fills the login with the one chosen and goes back to the login
   // page), and back, in one column.
-  m.button("menu_10.btn_test_accounts", col[0], multiplayerRow(3), wide, high, "_root.open_page('menu_accounts');");
+  m.button("menu_10.btn_test_accounts", col[0], multiplayerRow(1), wide, high, "_root.open_page('menu_accounts');");
   label(m, "menu_10.btn_test_accounts", "Multiplayer:TEST_PLAYER", true);
   for (int n = 1; n <= 4; ++n) {
     const std::string button =

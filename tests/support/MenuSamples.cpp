@@ -197,11 +197,15 @@ Movie multiplayerMenu() {
                  {"Multiplayer:NEXT", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK"}, col[0], multiplayerRow(2), wide, high, true,
                  {"", "_root.close_page();", "_root.close_page();"});
   // The login page: log in signs in with the page's texts; the test accounts' page fills
-  // them with one of the data folder's test accounts.
+  // them with one of the data folder's test accounts. Its first column holds log in, the
+  // test accounts and back, the second the fields, keep me and the account's buttons: the
+  // online page's rows between (its friends, board and challenge) stay free here, so that
+  // taps meant for them while the login page still shows (a sign-in refused or not yet
+  // answered) fall on no button.
   m->button("menu_10.btn_back_loggin", col[0], multiplayerRow(5), wide, high, "_root.close_page();");
   label(*m, "menu_10.btn_back_loggin", "MENU_TEXTS:BACK", true);
   labelledColumn(*m, {"menu_10.btn_createAccount", "menu_10.btn_retreivePassword"},
-                 {"Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, col[0], multiplayerRow(1), wide, high,
+                 {"Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, col[1], multiplayerRow(3), wide, high,
                  true, {"", "Multi_SendVexnet_Password();"});
   m->button("menu_10.btn_comfirm_loggin", col[0], multiplayerRow(0), wide, high, "Multi_Comfirm_Name_Pass();");
   label(*m, "menu_10.btn_comfirm_loggin", "Multiplayer:LOG_IN", true);
