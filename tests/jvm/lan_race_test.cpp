@@ -311,7 +311,7 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostLeavesForTheFrontEndWhe
   EXPECT_EQ(steps(guest.lines()), guestSteps) << guest.output();
   // The guest's room list named its rooms' kind: Wi-Fi, not Bluetooth (isMultiBluetooth).
   const std::string part = dir + "/rooms-kind.png";
-  ASSERT_EQ(runCommand("convert '" + dir + "/guest-frames/rooms.png' -crop 150x24+355+131 +repage '" + part + "'",
+  ASSERT_EQ(runCommand("convert '" + dir + "/guest-frames/rooms.png' -crop 150x26+355+130 +repage '" + part + "'",
                        dir + "/ocr.err")
                 .status,
             0);

@@ -120,7 +120,7 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
     EXPECT_EQ(lobby.find(label), std::string::npos) << label << "\n" << lobby;
 
   // The room list shown is the online lobby's.
-  const std::string kind = frameText(dir, "rooms", "150x24+355+131");
+  const std::string kind = frameText(dir, "rooms", "150x26+355+130");
   EXPECT_NE(kind.find("online"), std::string::npos) << kind;
   // START and KICK, the host's controls, show in the player's own room only.
   for (const char* step : {"room", "friend_room"}) {
@@ -167,7 +167,7 @@ TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
   EXPECT_NE(r.err.find("I NetTrace: movie 4 calls loggin_success(ann,"), std::string::npos) << r.err;
 
   // The login page's user name as the keyboard left it, where it was blank before.
-  const std::string typed = frameText(dir, "user_typed", "200x24+508+131");
+  const std::string typed = frameText(dir, "user_typed", "220x26+508+130");
   EXPECT_NE(typed.find("ann"), std::string::npos) << typed;
   // The service's answer to the lost password in the error notice.
   const std::string sent = frameText(dir, "password_sent", "440x40+255+285");
@@ -175,10 +175,10 @@ TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
   // P2 to P4 fill the user name with the second to fourth test accounts.
   const char* const players[][2] = {{"player_2", "boris"}, {"player_3", "clara"}, {"player_4", "dora"}};
   for (const auto& player : players) {
-    const std::string shown = frameText(dir, player[0], "200x24+508+131");
+    const std::string shown = frameText(dir, player[0], "220x26+508+130");
     EXPECT_NE(shown.find(player[1]), std::string::npos) << player[0] << ": " << shown;
   }
-  const std::string blank = frameText(dir, "online", "200x24+508+131");
+  const std::string blank = frameText(dir, "online", "220x26+508+130");
   EXPECT_EQ(blank.find("ann"), std::string::npos) << blank;
 }
 

@@ -86,7 +86,7 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   // (ImageMagick's crop), so that the reading sees those lines alone.
   const auto columnText = [this](const std::string& step) {
     const std::string part = dir + "/" + step + "-column.png";
-    if (runCommand("convert '" + dir + "/frames/" + step + ".png' -crop 160x50+355+178 +repage '" + part + "'",
+    if (runCommand("convert '" + dir + "/frames/" + step + ".png' -crop 250x50+355+178 +repage '" + part + "'",
                    dir + "/ocr.err")
             .status != 0)
       return std::string();
@@ -128,9 +128,9 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   }
 
   // The sign-in's state shown once it succeeded (isMultiConnectionOnline), not before.
-  const std::string state = frameText(dir, "signed_in", "120x24+355+131");
+  const std::string state = frameText(dir, "signed_in", "150x26+355+130");
   EXPECT_NE(state.find("signed in"), std::string::npos) << state;
-  EXPECT_EQ(frameText(dir, "online", "120x24+355+131").find("signed"), std::string::npos);
+  EXPECT_EQ(frameText(dir, "online", "150x26+355+130").find("signed"), std::string::npos);
 
   // KEEP ME before the sign-in: the login profile keeps the signed-in name for the next
   // start (its remember byte set, the name behind it).

@@ -19,9 +19,9 @@ void academyPage(MenuMovieWriter& m) {
   m.button("menu_15.btn_academy_race", col[0], multiplayerRow(3), kMultiplayerWide, kMultiplayerHigh,
            "StartRaceAcademy();");
   label(m, "menu_15.btn_academy_race", "MENU_TEXTS:ACADEMY_RACE", true);
-  m.text("menu_15", "txt_academy_week", "academy_week", "", col[1], multiplayerRow(0) + 4, 700, 32);
-  m.text("menu_15", "txt_academy_row_0", "academy_row_0", "", col[1], multiplayerRow(1) + 4, 700, 32);
-  m.text("menu_15", "txt_academy_row_1", "academy_row_1", "", col[1], multiplayerRow(2) + 4, 700, 32);
+  m.text("menu_15", "txt_academy_week", "academy_week", "", col[1], multiplayerRow(0), 700, kMultiplayerHigh);
+  m.text("menu_15", "txt_academy_row_0", "academy_row_0", "", col[1], multiplayerRow(1), 700, kMultiplayerHigh);
+  m.text("menu_15", "txt_academy_row_1", "academy_row_1", "", col[1], multiplayerRow(2), 700, kMultiplayerHigh);
   // The week buttons wait for the game's word on the weeks beside the one shown.
   m.frameScript("", 1, "menu_15.btn_academy_prev._visible = false; menu_15.btn_academy_next._visible = false;");
   traced(m, "setAcademyWeek", {"period", "earlier", "later"},

@@ -162,10 +162,10 @@ void lobbyControls(MenuMovieWriter& m) {
   m.button("menu_accounts.btn_back_accounts", col[0], multiplayerRow(4), wide, high, "_root.close_page();");
   label(m, "menu_accounts.btn_back_accounts", "MENU_TEXTS:BACK", true);
   // The rooms' kind on the room list, above its first room, written when the list is shown.
-  m.text("menu_17", "txt_room_kind", "room_kind", "", col[1], multiplayerRow(0) + 4, wide, 32);
+  m.text("menu_17", "txt_room_kind", "room_kind", "", col[1], multiplayerRow(0), wide, kMultiplayerHigh);
   // The sign-in's state on the online page beside its first button, asked for when the
   // sign-in succeeds, which opens that page.
-  m.text("Multi_menu", "txt_online_state", "online_state", "", col[1], multiplayerRow(0) + 4, wide, 32);
+  m.text("Multi_menu", "txt_online_state", "online_state", "", col[1], multiplayerRow(0), wide, kMultiplayerHigh);
   m.function("loggin_success", {"name", "extra"},
              "if (isMultiConnectionOnline()) _root.Multi_menu.online_state = 'Signed in'; "
              "else _root.Multi_menu.online_state = ''; _root.open_page('Multi_menu');");

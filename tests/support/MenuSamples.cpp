@@ -182,8 +182,8 @@ Movie multiplayerMenu() {
   m->button("Multi_menu.btn_invite_friend", col[2], multiplayerRow(2), narrow, high,
             "Multi_Invite_Friend(_root.Multi_menu.friend_first);");
   label(*m, "Multi_menu.btn_invite_friend", "Multiplayer:INVITE", true);
-  m->text("Multi_menu", "txt_friend_first", "friend_first", "", col[1], multiplayerRow(2) + 4, wide, 32);
-  m->text("Multi_menu", "txt_board_first", "board_first", "", col[1], multiplayerRow(3) + 4, wide, 32);
+  m->text("Multi_menu", "txt_friend_first", "friend_first", "", col[1], multiplayerRow(2), wide, kMultiplayerHigh);
+  m->text("Multi_menu", "txt_board_first", "board_first", "", col[1], multiplayerRow(3), wide, kMultiplayerHigh);
   // The room list: the first room row joins its room as the join page's next button does;
   // quick play joins the fullest room. Back goes to the page the list was opened from: on
   // the local network the game starts its search over, online the sign-in is kept (the one
@@ -210,8 +210,8 @@ Movie multiplayerMenu() {
   m->button("menu_10.btn_comfirm_loggin", col[0], multiplayerRow(0), wide, high, "Multi_Comfirm_Name_Pass();");
   label(*m, "menu_10.btn_comfirm_loggin", "Multiplayer:LOG_IN", true);
   // The sign-in texts right of the fields' buttons, the title above the pages.
-  m->text("menu_10", "UserName_txt", "username_text", "", col[2], multiplayerRow(0) + 4, 420, 32);
-  m->text("menu_10", "Password_txt", "password_text", "", col[2], multiplayerRow(1) + 4, 420, 32);
+  m->text("menu_10", "UserName_txt", "username_text", "", col[2], multiplayerRow(0), 420, kMultiplayerHigh);
+  m->text("menu_10", "Password_txt", "password_text", "", col[2], multiplayerRow(1), 420, kMultiplayerHigh);
   m->text("", "txt_title", "title_text", "Multiplayer:TITLE", 300, 8, 400, 40);
   traced(*m, "showErrorMessage", {"t", "back"},
          "_root.error_screen.error_text = t; _root.error_back = back; _root.error_screen._visible = true; "
@@ -234,7 +234,7 @@ Movie multiplayerMenu() {
   // times are shown on the challenge's page under its week's rows, and its back goes to the
   // online page.
   traced(*m, "updateAcademyChallenge", params("a", 5), "_root.menu_15.academy_times = a0 + ' / ' + a1;");
-  m->text("menu_15", "txt_academy_times", "academy_times", "", col[1], multiplayerRow(3) + 4, 700, 32);
+  m->text("menu_15", "txt_academy_times", "academy_times", "", col[1], multiplayerRow(3), 700, kMultiplayerHigh);
   academyPage(*m);
   m->button("menu_15.btn_back_academy", col[0], multiplayerRow(4), wide, high, "_root.close_page();");
   label(*m, "menu_15.btn_back_academy", "MENU_TEXTS:BACK", true);
