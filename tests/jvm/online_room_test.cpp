@@ -93,18 +93,18 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
       << r.err;
 
   // The room's members as the player sees them in the slots' column on the desk.
-  const std::string room = frameText(dir, "room", "200x52+508+130");
+  const std::string room = frameText(dir, "room", "200x46+508+130");
   EXPECT_NE(room.find("boris"), std::string::npos) << room;
   EXPECT_NE(room.find("clara"), std::string::npos) << room;
-  const std::string before = frameText(dir, "signed_in", "200x52+508+130");
+  const std::string before = frameText(dir, "signed_in", "200x46+508+130");
   EXPECT_EQ(before.find("boris"), std::string::npos) << before;
-  const std::string friendRoom = frameText(dir, "friend_room", "200x52+508+130");
+  const std::string friendRoom = frameText(dir, "friend_room", "200x46+508+130");
   EXPECT_NE(friendRoom.find("boris"), std::string::npos) << friendRoom;
   // The player's own room: the player in the first slot, the visitor beside once the slots
   // are drawn again, and gone from them after the kick.
-  const std::string created = frameText(dir, "created", "200x52+508+130");
+  const std::string created = frameText(dir, "created", "200x46+508+130");
   EXPECT_NE(created.find("ann"), std::string::npos) << created;
-  const std::string visited = frameText(dir, "visited", "200x52+508+130");
+  const std::string visited = frameText(dir, "visited", "200x46+508+130");
   EXPECT_NE(visited.find("ann"), std::string::npos) << visited;
   EXPECT_NE(visited.find("boris"), std::string::npos) << visited;
   // The room list and the lobby each on their own (tesseract's two readings of the whole
@@ -129,7 +129,7 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
   }
   EXPECT_NE(frameText(dir, "created", "142x24+207+178").find("start"), std::string::npos);
   EXPECT_NE(frameText(dir, "created", "142x24+359+154").find("kick"), std::string::npos);
-  const std::string kicked = frameText(dir, "kicked", "200x52+508+130");
+  const std::string kicked = frameText(dir, "kicked", "200x46+508+130");
   EXPECT_NE(kicked.find("ann"), std::string::npos) << kicked;
   EXPECT_EQ(kicked.find("boris"), std::string::npos) << kicked;
 }

@@ -133,7 +133,7 @@ void lobbySlots(MenuMovieWriter& m) {
   // The six slots' names one under another, right of the lobby's buttons.
   for (int i = 0; i < 6; ++i)
     m.text("menu_9", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", col[2],
-           multiplayerRow(0) + 4 + 32 * i, 420, 32);
+           multiplayerRow(0) + kMultiplayerHigh * i, 420, kMultiplayerHigh);
 }
 
 void lobbyControls(MenuMovieWriter& m) {
