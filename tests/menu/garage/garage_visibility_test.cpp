@@ -233,7 +233,7 @@ TEST_F(GarageTest, TheSampleGarageRoomHidesWhatABruteForceTestOfItsWallsHides) {
     ASSERT_NE(place, nullptr) << name;
     ASSERT_NE(close, nullptr) << name;
     const vector3df at = place->getAbsolutePosition(), up = close->getAbsolutePosition();
-    const vector3df want = PlacePosition(slot), wantUp = want + vector3df(0, 300, -330);
+    const vector3df want = PlacePosition(slot), wantUp = want + kestrtest::newGarageCloseUpOffset();
     EXPECT_EQ(std::vector<float>({at.X, at.Y, at.Z}), std::vector<float>({want.X, want.Y, want.Z})) << name;
     EXPECT_EQ(std::vector<float>({up.X, up.Y, up.Z}), std::vector<float>({wantUp.X, wantUp.Y, wantUp.Z})) << name;
     // The close-up holds a camera of the file's own, as the game looks for one under the
