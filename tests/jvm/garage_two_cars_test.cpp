@@ -110,6 +110,10 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   ASSERT_GT(tesla.count, 30u) << "the Tesla";
   ASSERT_GT(aston.count, 30u) << "the Aston Martin";
   EXPECT_GT(tesla.column, aston.column + 100) << tesla.column << " " << aston.column;
+  // The two models' paint lies differently on their bodies, so on one place their mean
+  // columns differ by up to a tenth of the near car's width (over 200 columns); the two
+  // places stand more than 100 columns apart.
+  const double samePlace = 40;
 
   // The close-up names the tapped car and its price, then the car swapped in: the movie's
   // name and price read from the frame's top, above the car that fills the close-up.
@@ -134,7 +138,7 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   const Paint swappedIn = find(back, blue);
   EXPECT_EQ(find(back, red).count, 0u);
   ASSERT_GT(swappedIn.count, 30u);
-  EXPECT_NEAR(swappedIn.column, tesla.column, 15.0);
+  EXPECT_NEAR(swappedIn.column, tesla.column, samePlace);
 
   // The restart: the profile keeps the Aston Martin on the Tesla's old place; the Tesla,
   // on no place, is parked on the first free one, the left.
@@ -154,8 +158,8 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   const Paint kept = find(restart, blue), parked = find(restart, red);
   ASSERT_GT(kept.count, 30u);
   ASSERT_GT(parked.count, 30u);
-  EXPECT_NEAR(kept.column, tesla.column, 15.0);
-  EXPECT_NEAR(parked.column, aston.column, 15.0);
+  EXPECT_NEAR(kept.column, tesla.column, samePlace);
+  EXPECT_NEAR(parked.column, aston.column, samePlace);
 }
 
 }  // namespace
