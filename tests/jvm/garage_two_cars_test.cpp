@@ -102,14 +102,15 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   EXPECT_NE(bought.find("aston martin"), std::string::npos) << bought;
   EXPECT_NE(bought.find("$9,980,000"), std::string::npos) << bought;
 
-  // The garage: the Aston Martin on the left place, the Tesla on the right one.
+  // The garage: the Tesla on the near place, left of the view's middle, the Aston Martin on
+  // the next place, further off on the right.
   Rgb garage, back;
   ASSERT_NO_FATAL_FAILURE(read("frames/garage_shown.png", &garage));
   ASSERT_NO_FATAL_FAILURE(read("frames/garage_back_shown.png", &back));
   const Paint tesla = find(garage, red), aston = find(garage, blue);
   ASSERT_GT(tesla.count, 30u) << "the Tesla";
   ASSERT_GT(aston.count, 30u) << "the Aston Martin";
-  EXPECT_GT(tesla.column, aston.column + 100) << tesla.column << " " << aston.column;
+  EXPECT_GT(aston.column, tesla.column + 100) << tesla.column << " " << aston.column;
   // The two models' paint lies differently on their bodies, so on one place their mean
   // columns differ by up to a tenth of the near car's width (over 200 columns); the two
   // places stand more than 100 columns apart.
@@ -141,7 +142,7 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   EXPECT_NEAR(swappedIn.column, tesla.column, samePlace);
 
   // The restart: the profile keeps the Aston Martin on the Tesla's old place; the Tesla,
-  // on no place, is parked on the first free one, the left.
+  // on no place, is parked on the first free one, the far one on the right.
   const Outcome again = run("garage_two_cars_again.txt", "frames_again", 310);
   ASSERT_EQ(again.status, 0) << again.out << again.err;
   expectNoMissingTexture(dir + "/frames_again");

@@ -19,13 +19,13 @@ const uint8_t kCeiling[4] = {70, 70, 78, 255};
 const uint8_t kLamp[4] = {255, 250, 225, 255};
 
 // The room: a hall around the nine places, its floor at y 0 and its ceiling at kRoomTop.
-const float kRoomLeft = -1450, kRoomRight = 1450, kRoomNear = -1400, kRoomFar = 2300, kRoomTop = 700;
+const float kRoomLeft = -1700, kRoomRight = 1150, kRoomNear = -1400, kRoomFar = 2300, kRoomTop = 700;
 
 // The two walls: upright, 600 high, across the rows between places 1 and 4 and places 6 and 9.
 struct SWall {
   float x0, x1, z;
 };
-const SWall kWalls[] = {{-1100, -500, 400}, {500, 1100, 1200}};
+const SWall kWalls[] = {{100, 700, 400}, {-1500, -900, 1200}};
 const float kWallTop = 600;
 
 // The quad a b c d seen from both sides (the walls stand in the open room).
@@ -64,8 +64,8 @@ SCollisionBuffer garageHall() {
   // A long lamp over each row of places, just under the ceiling.
   for (int row = 0; row < 3; ++row) {
     const float z = newGaragePlace(1 + 3 * row).Z, y = kRoomTop - 5;
-    addTwoSided(hall, vector3df(-1000, y, z - 40), vector3df(-1000, y, z + 40), vector3df(1000, y, z + 40),
-                vector3df(1000, y, z - 40), kLamp);
+    addTwoSided(hall, vector3df(-1400, y, z - 40), vector3df(-1400, y, z + 40), vector3df(800, y, z + 40),
+                vector3df(800, y, z - 40), kLamp);
   }
   for (const SWall& w : kWalls)
     addTwoSided(hall, vector3df(w.x0, 0, w.z), vector3df(w.x0, kWallTop, w.z), vector3df(w.x1, kWallTop, w.z),
@@ -77,10 +77,10 @@ SCollisionBuffer garageHall() {
 
 vector3df newGaragePlace(int slot) {
   const int i = slot - 1;
-  return vector3df(-800.0f + 800.0f * (i % 3), 0.0f, 800.0f * (i / 3));
+  return vector3df(400.0f - 800.0f * (i % 3), 0.0f, 800.0f * (i / 3));
 }
 
-vector3df newGarageCloseUpOffset() { return vector3df(560, 300, 400); }
+vector3df newGarageCloseUpOffset() { return vector3df(560, 300, 350); }
 
 std::vector<float> newGarageWallTriangles() {
   std::vector<float> t;
@@ -115,8 +115,9 @@ std::vector<unsigned char> newGarageSceneBytes() {
     staging.Places.push_back({name, {at.X, at.Y, at.Z}});
     staging.Cameras.push_back({name + "_cam", {cam.X, cam.Y, cam.Z}, {aim.X, aim.Y, aim.Z}});
   }
-  // The eye stands in the aisle between the first two places, a few steps behind them.
-  staging.Places.push_back({"eyelevel_node", {-1250, 170, -500}});
+  // The eye stands by the side wall, before the first row, looking across the hall past
+  // place 1.
+  staging.Places.push_back({"eyelevel_node", {800, 170, -450}});
   return pieceSceneBytes("NewGarage",
                          {{"collisionfloor_node", "", {floor}},
                           {"collisionwalls_node", "", {walls}},

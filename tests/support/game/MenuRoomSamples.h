@@ -1,11 +1,12 @@
 // The front end's 3D rooms for the sample data folder:
 //
 //   NewGarage.bdae   the garage walk: place markers "car1_node" … "car9_node" on a 3 x 3 grid
-//                    800 apart (row z = 0 nearest the eye), each with its close-up camera
+//                    800 apart (row z = 0 nearest the eye, place 1 at x = 400, place 2 at
+//                    x = -400, the aisle between them on x = 0), each with its close-up camera
 //                    node "carN_node_cam" at newGarageCloseUpOffset from it (beside the
 //                    car's front), aimed at its target node "carN_node_cam_target" 100
-//                    above the place, "eyelevel_node" at (-400, 170, -900) in the aisle
-//                    between places 1 and 2, "collisionfloor_node" (a floor 6000 across),
+//                    above the place, "eyelevel_node" at (800, 170, -450) by the side
+//                    wall before the first row, "collisionfloor_node" (a floor 6000 across),
 //                    "collisionwalls_node" (a wall between places 1 and 4 and one between
 //                    places 6 and 9), both hidden while the garage is walked, the hall the
 //                    player sees "garage_hall" (floor with a bay under each place, four
