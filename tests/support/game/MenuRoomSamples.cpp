@@ -115,8 +115,9 @@ std::vector<unsigned char> newGarageSceneBytes() {
     staging.Places.push_back({name, {at.X, at.Y, at.Z}});
     staging.Cameras.push_back({name + "_cam", {cam.X, cam.Y, cam.Z}, {aim.X, aim.Y, aim.Z}});
   }
-  // The eye stands by the side wall, before the first row, looking across the hall past
-  // place 1.
+  // The eye stands by the side wall, before the first row. The walk's camera is made afresh
+  // and aims at (0, 0, 100), the middle aisle, so the eye looks across the hall with place
+  // 1 near on the left of its view, and a walk ahead passes clear of every place.
   staging.Places.push_back({"eyelevel_node", {800, 170, -450}});
   return pieceSceneBytes("NewGarage",
                          {{"collisionfloor_node", "", {floor}},
