@@ -102,14 +102,19 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   EXPECT_NE(bought.find("aston martin"), std::string::npos) << bought;
   EXPECT_NE(bought.find("$9,980,000"), std::string::npos) << bought;
 
-  // The garage: the Aston Martin on the left place, the Tesla on the right one.
+  // The garage: the Tesla on the near place, left of the view's middle, the Aston Martin on
+  // the next place, further off on the right.
   Rgb garage, back;
   ASSERT_NO_FATAL_FAILURE(read("frames/garage_shown.png", &garage));
   ASSERT_NO_FATAL_FAILURE(read("frames/garage_back_shown.png", &back));
   const Paint tesla = find(garage, red), aston = find(garage, blue);
   ASSERT_GT(tesla.count, 30u) << "the Tesla";
   ASSERT_GT(aston.count, 30u) << "the Aston Martin";
-  EXPECT_GT(tesla.column, aston.column + 100) << tesla.column << " " << aston.column;
+  EXPECT_GT(aston.column, tesla.column + 100) << tesla.column << " " << aston.column;
+  // The two models' paint lies differently on their bodies, so on one place their mean
+  // columns differ by up to a tenth of the near car's width (over 200 columns); the two
+  // places stand more than 100 columns apart.
+  const double samePlace = 40;
 
   // The close-up names the tapped car and its price, then the car swapped in: the movie's
   // name and price read from the frame's top, above the car that fills the close-up.
@@ -134,10 +139,10 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   const Paint swappedIn = find(back, blue);
   EXPECT_EQ(find(back, red).count, 0u);
   ASSERT_GT(swappedIn.count, 30u);
-  EXPECT_NEAR(swappedIn.column, tesla.column, 15.0);
+  EXPECT_NEAR(swappedIn.column, tesla.column, samePlace);
 
   // The restart: the profile keeps the Aston Martin on the Tesla's old place; the Tesla,
-  // on no place, is parked on the first free one, the left.
+  // on no place, is parked on the first free one, the far one on the right.
   const Outcome again = run("garage_two_cars_again.txt", "frames_again", 310);
   ASSERT_EQ(again.status, 0) << again.out << again.err;
   expectNoMissingTexture(dir + "/frames_again");
@@ -154,8 +159,8 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   const Paint kept = find(restart, blue), parked = find(restart, red);
   ASSERT_GT(kept.count, 30u);
   ASSERT_GT(parked.count, 30u);
-  EXPECT_NEAR(kept.column, tesla.column, 15.0);
-  EXPECT_NEAR(parked.column, aston.column, 15.0);
+  EXPECT_NEAR(kept.column, tesla.column, samePlace);
+  EXPECT_NEAR(parked.column, aston.column, samePlace);
 }
 
 }  // namespace

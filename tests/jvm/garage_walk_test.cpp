@@ -5,6 +5,7 @@
 // frame by the heads-up movie's page tag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -74,6 +75,65 @@ TEST_F(GarageWalkTest, TheGarageItsCloseUpAndTheMainMenuComeInTurnAndEachFrameSh
   EXPECT_TRUE(near(walked.at(5, 5), 48, 192, 48));
   EXPECT_TRUE(near(closeUp.at(5, 5), 192, 48, 192));
   EXPECT_TRUE(near(back.at(5, 5), 192, 192, 48));
+}
+
+// What a frame shows: the share of lit pixels (any channel above 40, the room's floor, walls
+// and ceiling are all brighter), the share in the car's red paint, and the paint's box.
+struct FrameCover {
+  double lit = 0, paint = 0;
+  unsigned paintTop = 0, paintBottom = 0, paintLeft = 0, paintRight = 0;
+};
+
+FrameCover Cover(const Rgb& image) {
+  FrameCover c;
+  c.paintTop = image.height;
+  c.paintLeft = image.width;
+  size_t lit = 0, paint = 0;
+  for (unsigned y = 0; y < image.height; ++y)
+    for (unsigned x = 0; x < image.width; ++x) {
+      const unsigned char* p = image.at(x, y);
+      const int r = p[0], g = p[1], b = p[2];
+      if (std::max(r, std::max(g, b)) > 40) ++lit;
+      if (r > 100 && r > g + 50 && r > b + 50) {
+        ++paint;
+        c.paintTop = std::min(c.paintTop, y);
+        c.paintBottom = std::max(c.paintBottom, y);
+        c.paintLeft = std::min(c.paintLeft, x);
+        c.paintRight = std::max(c.paintRight, x);
+      }
+    }
+  const double all = static_cast<double>(image.width) * image.height;
+  c.lit = static_cast<double>(lit) / all;
+  c.paint = static_cast<double>(paint) / all;
+  return c;
+}
+
+// The garage as a player sees it: a lit hall around the owned car, which stands large
+// enough to make out, and a close-up that holds the whole car inside the frame.
+TEST_F(GarageWalkTest, TheGarageShowsItsHallAndTheCarLargeAndTheCloseUpHoldsTheWholeCar) {
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --data data --out frames --frame-ms 16 --frames 1000 --save-every 0 --script '" +
+                                   source + "/host/scripts/garage_walk.txt'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  Rgb garage, walked, closeUp;
+  ASSERT_TRUE(readRgb(dir + "/frames/garage_shown.png", &garage));
+  ASSERT_TRUE(readRgb(dir + "/frames/garage_walked.png", &walked));
+  ASSERT_TRUE(readRgb(dir + "/frames/close_up_shown.png", &closeUp));
+  for (const Rgb* image : {&garage, &walked}) {
+    const FrameCover c = Cover(*image);
+    EXPECT_GT(c.lit, 0.9) << "the hall's floor, walls and ceiling fill the frame";
+    EXPECT_GT(c.paint, 0.02) << "the car is large enough to make out";
+  }
+  const FrameCover c = Cover(closeUp);
+  EXPECT_GT(c.lit, 0.9);
+  EXPECT_GT(c.paint, 0.05) << "the close-up shows the car large";
+  // The whole car inside the frame: its paint touches no edge, and stands below the
+  // movie's price line (its top third).
+  EXPECT_GT(c.paintLeft, 0u);
+  EXPECT_LT(c.paintRight, closeUp.width - 1);
+  EXPECT_GT(c.paintTop, closeUp.height / 3);
+  EXPECT_LT(c.paintBottom, closeUp.height - 1);
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ glm::vec3 Place(int slot) {
 }
 
 // Whether the distance rule shows the place's car before any ray is cast.
-bool NearEnough(int slot, const glm::vec3& eye) {
-  const glm::vec3 place = Place(slot);
+bool NearEnough(int slot, const glm::vec3& eye, const glm::vec3& place) {
   const float d2 = slot > 3 ? glm::dot(place - eye, place - eye) : 0;
   return (slot == 5 && d2 < 2000000.0f) || ((slot == 4 || slot == 6) && d2 < 5000000.0f) ||
          (slot >= 7 && d2 < 7800000.0f);
@@ -75,16 +74,15 @@ bool NearEnough(int slot, const glm::vec3& eye) {
 
 // hits(c) answers whether the ray to corner c crosses a wall.
 template <class Hits>
-bool ExpectedInView(int slot, const glm::vec3& eye, Hits hits) {
-  if (NearEnough(slot, eye)) return true;
+bool ExpectedInView(int slot, const glm::vec3& eye, const glm::vec3& place, Hits hits) {
+  if (NearEnough(slot, eye, place)) return true;
   for (int c = 0; c < 4; ++c)
     if (!hits(c)) return true;
   return false;
 }
 
-bool ExpectedInView(int slot, const glm::vec3& eye, const std::vector<float>& walls) {
-  const glm::vec3 place = Place(slot);
-  return ExpectedInView(slot, eye, [&](int c) {
+bool ExpectedInView(int slot, const glm::vec3& eye, const std::vector<float>& walls, const glm::vec3& place) {
+  return ExpectedInView(slot, eye, place, [&](int c) {
     return SegmentHits(eye, place + glm::vec3(kCorners[c][0], 0, kCorners[c][1]), walls);
   });
 }
@@ -139,7 +137,8 @@ TEST_F(GarageTest, TheWallsOctreeHidesExactlyTheCarsABruteForceRayTestHides) {
     for (int slot = 1; slot <= 9; ++slot) {
       const bool visible = garage()->GetSlot(slot)->car->m_node->isVisible();
       const size_t first = (static_cast<size_t>(i) * 9 + static_cast<size_t>(slot - 1)) * 4;
-      EXPECT_EQ(visible, ExpectedInView(slot, eye, [&](int c) { return hits[first + static_cast<size_t>(c)] != 0; }))
+      EXPECT_EQ(visible, ExpectedInView(slot, eye, Place(slot),
+                                        [&](int c) { return hits[first + static_cast<size_t>(c)] != 0; }))
           << "eye " << i << " slot " << slot;
       (visible ? shown : hidden) += 1;
     }
@@ -233,7 +232,7 @@ TEST_F(GarageTest, TheSampleGarageRoomHidesWhatABruteForceTestOfItsWallsHides) {
     ASSERT_NE(place, nullptr) << name;
     ASSERT_NE(close, nullptr) << name;
     const vector3df at = place->getAbsolutePosition(), up = close->getAbsolutePosition();
-    const vector3df want = PlacePosition(slot), wantUp = want + vector3df(0, 300, -330);
+    const vector3df want = kestrtest::newGaragePlace(slot), wantUp = want + kestrtest::newGarageCloseUpOffset();
     EXPECT_EQ(std::vector<float>({at.X, at.Y, at.Z}), std::vector<float>({want.X, want.Y, want.Z})) << name;
     EXPECT_EQ(std::vector<float>({up.X, up.Y, up.Z}), std::vector<float>({wantUp.X, wantUp.Y, wantUp.Z})) << name;
     // The close-up holds a camera of the file's own, as the game looks for one under the
@@ -260,7 +259,9 @@ TEST_F(GarageTest, TheSampleGarageRoomHidesWhatABruteForceTestOfItsWallsHides) {
     garage()->UpdateVisibility();
     for (int slot = 1; slot <= 9; ++slot) {
       const bool visible = garage()->GetSlot(slot)->car->m_node->isVisible();
-      EXPECT_EQ(visible, ExpectedInView(slot, eye, walls)) << "eye " << i << " slot " << slot;
+      const vector3df place = kestrtest::newGaragePlace(slot);
+      EXPECT_EQ(visible, ExpectedInView(slot, eye, walls, glm::vec3(place.X, place.Y, place.Z)))
+          << "eye " << i << " slot " << slot;
       hidden += visible ? 0 : 1;
     }
   }
