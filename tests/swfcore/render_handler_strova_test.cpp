@@ -63,6 +63,39 @@ class RenderHandlerStrovaTest : public test::HandlerGLFixture {
     const float coords[8] = {x0 * 20, y0 * 20, x0 * 20, y1 * 20, x1 * 20, y0 * 20, x1 * 20, y1 * 20};
     m_handler->draw_mesh_strip(coords, 4);
   }
+  // Two 4 x 4 bitmaps of their own colours and half-transparent texels.
+  void makeTwoBitmaps() {
+    for (int b = 0; b < 2; ++b) {
+      image_rgba* image = create_rgba(4, 4);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+          image->set_pixel(x, y, 60 * x + 20 * b, 60 * y, 200 - 90 * b, 255 - 40 * ((x + y) % 2));
+      m_bitmaps[b] = m_handler->create_bitmap_info_rgba(image);
+      delete image;
+    }
+  }
+  // 450 overlapping quads of the two bitmaps in long runs with single changes among them.
+  void drawManyQuads() {
+    for (int i = 0; i < 450; ++i) {
+      matrix at;
+      at.m_[0][2] = static_cast<float>((i * 7) % 60) * 20;
+      at.m_[1][2] = static_cast<float>((i * 5) % 28) * 20;
+      rect coords, uv;
+      coords.m_x_min = coords.m_y_min = 0;
+      coords.m_x_max = coords.m_y_max = 80;
+      uv.m_x_min = uv.m_y_min = 0.125f;
+      uv.m_x_max = uv.m_y_max = 0.875f;
+      const int b = (i / 150 + (i % 37 == 0)) % 2;
+      const swfcore::rgba c = colour(static_cast<uint8_t>(i * 53), static_cast<uint8_t>(i * 29),
+                                     static_cast<uint8_t>(255 - i % 200), static_cast<uint8_t>(128 + i % 128));
+      m_handler->draw_bitmap(at, m_bitmaps[b].get_ptr(), coords, uv, c);
+    }
+  }
+  void TearDown() override {
+    for (smart_ptr<bitmap_info>& bitmap : m_bitmaps) bitmap = nullptr;  // before the driver goes
+    HandlerGLFixture::TearDown();
+  }
+  smart_ptr<bitmap_info> m_bitmaps[2];
   const detail::renderpass::SRenderState& passOf(int blendMode) {
     const BufferedRenderer::BlendMaterial& r = m_handler->m_batch.m_blend_materials[blendMode];
     return r.m_renderer->getTechnique(r.m_material->getTechnique()).Passes[0].RenderState;
@@ -335,50 +368,136 @@ TEST_F(RenderHandlerStrovaTest, ARecordedBitmapReplaysTheSamePixels) {
 }
 
 // Hundreds of overlapping, half-transparent quads of two textures: the replay fills and
-// flushes its batches where the recorded frame did, so it makes as many draws and the same
-// pixels.
+// flushes its batches where the recorded frame did, so it makes as many draws, the same
+// OpenGL calls and the same pixels, also after a frame that drew the quads without
+// recording them.
 TEST_F(RenderHandlerStrovaTest, AReplayOverManyBatchesAndTwoTexturesDrawsWhatWasRecorded) {
-  smart_ptr<bitmap_info> bitmaps[2];
-  for (int b = 0; b < 2; ++b) {
-    image_rgba* image = create_rgba(4, 4);
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x)
-        image->set_pixel(x, y, 60 * x + 20 * b, 60 * y, 200 - 90 * b, 255 - 40 * ((x + y) % 2));
-    bitmaps[b] = m_handler->create_bitmap_info_rgba(image);
-    delete image;
-  }
-  const auto quads = [&] {
-    for (int i = 0; i < 450; ++i) {
-      matrix at;
-      at.m_[0][2] = static_cast<float>((i * 7) % 60) * 20;
-      at.m_[1][2] = static_cast<float>((i * 5) % 28) * 20;
-      rect coords, uv;
-      coords.m_x_min = coords.m_y_min = 0;
-      coords.m_x_max = coords.m_y_max = 80;
-      uv.m_x_min = uv.m_y_min = 0.125f;
-      uv.m_x_max = uv.m_y_max = 0.875f;
-      const int b = (i / 150 + (i % 37 == 0)) % 2;
-      const swfcore::rgba c = colour(static_cast<uint8_t>(i * 53), static_cast<uint8_t>(i * 29),
-                                     static_cast<uint8_t>(255 - i % 200), static_cast<uint8_t>(128 + i % 128));
-      m_handler->draw_bitmap(at, bitmaps[b].get_ptr(), coords, uv, c);
-    }
-  };
+  makeTwoBitmaps();
+  begin();
+  drawManyQuads();
+  const std::vector<uint8_t> fresh = end();
   render_cache cache;
   begin();
   calls().clear();
   m_handler->set_render_cache(&cache);
-  quads();
+  drawManyQuads();
   m_handler->set_render_cache(nullptr);
   const std::vector<uint8_t> drawn = end();
   const unsigned int drawnDraws = calls().count("glDrawElements");
+  const unsigned int drawnCalls = calls().total();
   ASSERT_EQ(450, cache.m_entries.size());
+  EXPECT_EQ(fresh, drawn);
+  for (int pass = 0; pass < 2; ++pass) {  // the second replays what the first kept
+    begin();
+    calls().clear();
+    m_handler->draw(&cache);
+    const std::vector<uint8_t> replayed = end();
+    EXPECT_LT(4u, drawnDraws);  // 170 quads fill a batch, and every change of texture flushes
+    EXPECT_EQ(drawnDraws, calls().count("glDrawElements"));
+    EXPECT_EQ(drawnCalls, calls().total());
+    EXPECT_EQ(drawn, replayed);
+  }
+}
+
+// Entries of other sizes among the quads (triangles of three vertices, quads with three
+// indices, long runs of such quads), in both buffer modes: the replay in runs makes the draws and pixels of a replay
+// entry by entry (a recording with an empty entry at its end, which is skipped, replays
+// so), each through a new handler, as the batch keeps the room it grew to.
+TEST_F(RenderHandlerStrovaTest, AReplayOfUnlikeEntriesDrawsAsOneEntryByEntry) {
+  makeTwoBitmaps();
+  render_cache cache;
   begin();
-  calls().clear();
+  m_handler->set_render_cache(&cache);
+  drawManyQuads();
+  m_handler->set_render_cache(nullptr);
+  end();
+  ASSERT_EQ(450, cache.m_entries.size());
+  // From entry 150 on, one run of quads with three indices, so that vertices fill a batch
+  // first; before it, runs of unlike entries.
+  for (int n = 0; n < cache.m_entries.size(); ++n) {
+    render_cache::entry& e = cache.m_entries[n];
+    if (n >= 150) {
+      e.m_bitmap = m_bitmaps[1].get_ptr();
+      e.m_index_count = 3;
+    } else if (n % 11 == 5) {
+      e.m_vertex_count = e.m_index_count = 3;
+    } else if (n % 7 == 3) {
+      e.m_index_count = 3;
+    }
+  }
+  render_cache entryByEntry = cache;
+  render_cache::entry empty = entryByEntry.m_entries.back();
+  empty.m_vertex_count = 0;
+  entryByEntry.m_entries.push_back(empty);
+  // What a replay drew, and the batch it left to end_display (vertices, indices).
+  struct drawn {
+    std::vector<uint8_t> screen;
+    unsigned int draws, calls;
+    std::vector<float> left;
+  };
+  const auto replay = [&](render_handler::buffer_mode mode, render_cache& recording) {
+    render_handler_strova handler(driver());
+    handler.set_buffer_capacity(mode, 0);
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    handler.begin_display(colour(0, 0, 0, 255), 0, 0, Width, Height, 0, FrameWidth, 0, FrameHeight);
+    calls().clear();
+    handler.draw(&recording);
+    const BufferedRenderer& batch = handler.m_batch;
+    std::vector<float> left;
+    for (unsigned int i = batch.m_batch_start; i < batch.m_streams->getVertexCount(); ++i) {
+      const BufferedRenderer::Vertex& v = batch.m_vertex_store[i];
+      left.insert(left.end(), {v.m_x, v.m_y, v.m_z, v.m_u, v.m_v, static_cast<float>(v.m_a)});
+    }
+    for (unsigned int i = 0; i < batch.m_primitives.IndexCount; ++i) left.push_back(batch.m_index_store[i]);
+    handler.end_display();
+    driver()->endScene();
+    const unsigned int draws = calls().count("glDrawElements"), total = calls().total();
+    return drawn{readScreen(), draws, total, left};
+  };
+  const render_handler::buffer_mode modes[2] = {render_handler::BUFFER_RESTART, render_handler::BUFFER_APPEND};
+  for (render_handler::buffer_mode mode : modes) {
+    SCOPED_TRACE(mode);
+    replay(mode, entryByEntry);  // both then start from the OpenGL state it leaves
+    const drawn expected = replay(mode, entryByEntry);
+    const drawn replayed = replay(mode, cache);
+    EXPECT_LT(4u, expected.draws);
+    EXPECT_EQ(expected.draws, replayed.draws);
+    EXPECT_EQ(expected.calls, replayed.calls);
+    EXPECT_EQ(expected.screen, replayed.screen);
+    EXPECT_LT(0u, expected.left.size());
+    EXPECT_EQ(expected.left, replayed.left);
+  }
+}
+
+// A replay under a mask moves the recorded depths to the mask's; a later replay without a
+// mask queues those depths, as an entry-by-entry replay of the recording would.
+TEST_F(RenderHandlerStrovaTest, AReplayAfterAMaskedOneQueuesTheMaskDepths) {
+  makeTwoBitmaps();
+  render_cache cache;
+  begin();
+  m_handler->set_render_cache(&cache);
+  drawManyQuads();
+  m_handler->set_render_cache(nullptr);
+  end();
+  begin();
+  m_handler->draw(&cache);  // kept with the recorded depths
+  end();
+  begin();
+  m_handler->begin_submit_mask();
+  fillRect(0, 0, 64, 32, colour(255, 255, 255, 255));
+  m_handler->end_submit_mask();
+  const float depth = m_handler->m_mask_depth;
+  ASSERT_LT(0.0f, depth);
   m_handler->draw(&cache);
-  const std::vector<uint8_t> replayed = end();
-  EXPECT_LT(4u, drawnDraws);  // 170 quads fill a batch, and every change of texture flushes
-  EXPECT_EQ(drawnDraws, calls().count("glDrawElements"));
-  EXPECT_EQ(drawn, replayed);
+  m_handler->disable_mask();
+  end();
+  begin();
+  m_handler->draw(&cache);
+  const BufferedRenderer& batch = m_handler->m_batch;
+  ASSERT_LT(0u, batch.m_streams->getVertexCount());
+  for (unsigned int i = 0; i < batch.m_streams->getVertexCount(); ++i) EXPECT_EQ(depth, batch.m_vertex_store[i].m_z);
+  end();
 }
 
 TEST_F(RenderHandlerStrovaTest, MasksClipContentToTheirRegionAndNestedMasksToTheOverlap) {

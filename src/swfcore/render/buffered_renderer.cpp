@@ -23,8 +23,7 @@ static_assert(sizeof(BufferedRenderer::Vertex) == 24, "the batch vertex is 24 by
 // The engine's scratch usage: client memory the driver reads at each draw.
 const E_BUFFER_USAGE BatchUsage = EBU_PROCESS;
 const unsigned int ColourAttributeBit = 0x40000;
-// 16-bit indices address at most this many vertices of one batch.
-const int MaxBatchVertices = 65536;
+const int MaxBatchVertices = BufferedRenderer::MAX_BATCH_VERTICES;
 
 }  // namespace
 
@@ -194,6 +193,96 @@ BufferedRenderer::Vertex* BufferedRenderer::reserveIndexedTriangles(int vertices
   m_primitives.IndexCount += static_cast<unsigned int>(count);
   finish_run(written + vertices);
   return m_vertex_store + written;
+}
+
+// The entries between two flushes are copied as one piece: their vertices with one copy,
+// their indices moved by one offset (16-bit arithmetic, as each index is stored). When
+// the run's entries are all alike, how many of them the batch still takes is counted at
+// once; an entry it does not take goes the way of reserveIndexedTriangles (flush, growth).
+// The batch's counts are brought up to date before every flush and growth, which read or
+// replace the store.
+void BufferedRenderer::queueRecorded(const render_cache& cache, const render_cache::kept_run& run) {
+  if (!m_streams || !m_vertex_store || run.m_entry_count <= 0) return;
+  const render_cache::entry* entries = cache.m_entries.data() + run.m_first_entry;
+  const Vertex* vertices = cache.m_kept_vertices.data() + run.m_first_vertex;
+  const uint16_t* indices = cache.m_kept_indices.data() + run.m_first_index;
+  const int alike_vertices = run.m_vertex_count, alike_indices = run.m_index_count;
+  const bool alike = alike_vertices > 0 && alike_indices >= 0;
+  int written = static_cast<int>(m_streams->getVertexCount());
+  int index_count = static_cast<int>(m_primitives.IndexCount);
+  int capacity = m_capacity;
+  int batch_start = m_batch_start;
+  bool triangles = m_primitives.PrimitiveType == EPT_TRIANGLES;
+  // The run's vertices and indices taken so far, and those already in the store.
+  int run_vertices = 0, run_indices = 0, stored_vertices = 0, stored_indices = 0;
+  const auto store = [&] {
+    const int piece_vertices = run_vertices - stored_vertices;
+    const int piece_indices = run_indices - stored_indices;
+    const int at = written - piece_vertices;
+    if (piece_vertices > 0)
+      std::memcpy(m_vertex_store + at, vertices + stored_vertices, sizeof(Vertex) * static_cast<size_t>(piece_vertices));
+    const uint16_t offset = static_cast<uint16_t>(at - batch_start - (run.m_first_vertex + stored_vertices));
+    const uint16_t* from = indices + stored_indices;
+    uint16_t* out = m_index_store + (index_count - piece_indices);
+    for (int i = 0; i < piece_indices; ++i) out[i] = static_cast<uint16_t>(from[i] + offset);
+    stored_vertices = run_vertices;
+    stored_indices = run_indices;
+    m_primitives.IndexCount = static_cast<unsigned int>(index_count);
+    finish_run(written);
+  };
+  for (int n = 0; n < run.m_entry_count;) {
+    if (alike && triangles) {
+      // The k-th further entry fits while written + k v < capacity, index count + k i <=
+      // capacity and written + k v - batch start <= the 16-bit limit.
+      int take = run.m_entry_count - n;
+      const int by_vertices = capacity - written - 1 < 0 ? 0 : (capacity - written - 1) / alike_vertices;
+      if (by_vertices < take) take = by_vertices;
+      if (alike_indices > 0) {
+        const int by_indices = capacity - index_count < 0 ? 0 : (capacity - index_count) / alike_indices;
+        if (by_indices < take) take = by_indices;
+      }
+      const int room = MaxBatchVertices - (written - batch_start);
+      const int by_limit = room < 0 ? 0 : room / alike_vertices;
+      if (by_limit < take) take = by_limit;
+      if (take > 0) {
+        written += take * alike_vertices;
+        index_count += take * alike_indices;
+        run_vertices += take * alike_vertices;
+        run_indices += take * alike_indices;
+        n += take;
+        continue;
+      }
+    }
+    const int vertex_count = entries[n].m_vertex_count;
+    const int entry_indices = entries[n].m_index_count;
+    int need_vertices = written + vertex_count;
+    int need_indices = index_count + entry_indices;
+    if (need_vertices >= capacity || need_indices > capacity || !triangles ||
+        need_vertices - batch_start > MaxBatchVertices) {
+      store();
+      flush();
+      m_primitives.PrimitiveType = EPT_TRIANGLES;
+      triangles = true;
+      written = static_cast<int>(m_streams->getVertexCount());
+      index_count = static_cast<int>(m_primitives.IndexCount);
+      batch_start = m_batch_start;
+      need_vertices = written + vertex_count;
+      need_indices = index_count + entry_indices;
+    }
+    const int need = need_vertices > need_indices ? need_vertices : need_indices;
+    if (need > capacity) {
+      store();
+      grow(need);
+      capacity = m_capacity;
+      if (!m_vertex_store) return;
+    }
+    written = need_vertices;
+    index_count = need_indices;
+    run_vertices += vertex_count;
+    run_indices += entry_indices;
+    ++n;
+  }
+  store();
 }
 
 void BufferedRenderer::apply_wire_frame_state() {

@@ -18,6 +18,8 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
+#include "swfcore/render/batch_vertex.h"
+#include "swfcore/render/render_cache.h"
 #include "swfcore/render_handler.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
@@ -34,12 +36,7 @@ class player_context;
 class BufferedRenderer {
  public:
   // The vertex format of the batch and of the handler's scratch array: 24 bytes.
-  struct Vertex {
-    float m_u, m_v;
-    uint8_t m_r, m_g, m_b, m_a;
-    float m_x, m_y;  // movie coordinates (twips)
-    float m_z;       // the mask depth value
-  };
+  typedef batch_vertex Vertex;
 
   // The engine material of one blend mode; both ids are 0xffff when the renderer has none.
   struct BlendMaterial {
@@ -52,6 +49,8 @@ class BufferedRenderer {
   static const int BLEND_MODE_COUNT = 17;
   static const int INITIAL_CAPACITY = 1024;
   static const int WIRE_FRAME_BLEND_MODE = 16;
+  // 16-bit indices address at most this many vertices of one batch.
+  static const int MAX_BATCH_VERTICES = 65536;
 
   explicit BufferedRenderer(strova::video::IVideoDriver* driver);
   ~BufferedRenderer();
@@ -76,6 +75,11 @@ class BufferedRenderer {
   // does (flushing and growing alike) and returns where the caller writes the run's
   // vertex_count vertices, or null when nothing could be queued.
   Vertex* reserveIndexedTriangles(int vertex_count, const uint16_t* indices, int count);
+  // A kept run of a render cache, as reserveIndexedTriangles with each of its entries'
+  // vertex count and indices in turn would take it: the same flushes, growth and final
+  // batch, with the kept vertices and indices. Every entry of the run has a vertex count
+  // from 1 to MAX_BATCH_VERTICES and a non-negative index count.
+  void queueRecorded(const render_cache& cache, const render_cache::kept_run& run);
   // Draws the batch, if it holds anything, with one driver call.
   void flush();
   // Empties the batch without drawing (the start of a frame).

@@ -14,6 +14,10 @@ void render_cache::clear() {
   m_coords.clear();
   m_uvs.clear();
   m_indices.clear();
+  m_kept_vertices.clear();
+  m_kept_indices.clear();
+  m_kept_runs.clear();
+  m_kept = false;
 }
 
 }  // namespace swfcore

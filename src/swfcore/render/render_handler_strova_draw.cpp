@@ -221,6 +221,7 @@ void render_handler_strova::draw_bitmap(const matrix& m, bitmap_info* bitmap, co
   e.m_vertex_count = 4;
   e.m_index_count = 6;
   m_render_cache->m_entries.push_back(e);
+  m_render_cache->m_kept = false;
 }
 
 namespace {
@@ -240,12 +241,68 @@ void fill_recorded(render_handler_strova::Vertex* out, const render_cache& cache
   }
 }
 
+// Whether every entry lies within the recorded lists with a run the batch can take: then
+// the vertices, indices and runs are kept in the batch's form, made once here.
+bool keep_vertices(render_cache& cache) {
+  if (cache.m_kept) return true;
+  int vertices = 0, indices = 0;
+  for (int n = 0; n < cache.m_entries.size(); ++n) {
+    const render_cache::entry& e = cache.m_entries[n];
+    if (e.m_vertex_count <= 0 || e.m_vertex_count > BufferedRenderer::MAX_BATCH_VERTICES || e.m_index_count < 0 ||
+        e.m_first_vertex < 0 || e.m_first_vertex + e.m_vertex_count > cache.m_coords.size() ||
+        e.m_first_vertex + e.m_vertex_count > cache.m_uvs.size() || e.m_first_index < 0 ||
+        e.m_first_index + e.m_index_count > cache.m_indices.size())
+      return false;
+    vertices += e.m_vertex_count;
+    indices += e.m_index_count;
+  }
+  cache.m_kept_vertices.resize(vertices);
+  cache.m_kept_indices.resize(indices);
+  cache.m_kept_runs.resize(0);
+  render_handler_strova::Vertex* out = cache.m_kept_vertices.data();
+  uint16_t* index = cache.m_kept_indices.data();
+  int place = 0, taken = 0;
+  for (int n = 0; n < cache.m_entries.size(); ++n) {
+    const render_cache::entry& e = cache.m_entries[n];
+    if (n == 0 || e.m_bitmap != cache.m_kept_runs.back().m_bitmap) {
+      render_cache::kept_run run;
+      run.m_bitmap = e.m_bitmap;
+      run.m_first_entry = n;
+      run.m_first_vertex = place;
+      run.m_first_index = taken;
+      run.m_vertex_count = e.m_vertex_count;
+      run.m_index_count = e.m_index_count;
+      cache.m_kept_runs.push_back(run);
+    }
+    render_cache::kept_run& run = cache.m_kept_runs.back();
+    ++run.m_entry_count;
+    if (run.m_vertex_count != e.m_vertex_count || run.m_index_count != e.m_index_count)
+      run.m_vertex_count = run.m_index_count = -1;
+    fill_recorded(out + place, cache, e);
+    const uint16_t* from = &cache.m_indices[e.m_first_index];
+    for (int i = 0; i < e.m_index_count; ++i) *index++ = static_cast<uint16_t>(from[i] + place);
+    place += e.m_vertex_count;
+    taken += e.m_index_count;
+  }
+  cache.m_kept = true;
+  return true;
+}
+
 }  // namespace
 
-// Without a mask nothing can consume a run, so an entry's vertices go straight into the
-// batch; the batch is the same as through the scratch array, and so is every draw.
+// Without a mask nothing can consume a run, so the kept vertices go straight into the
+// batch, the entries of one bitmap at a time; the batch is the same as through the
+// scratch array, and so is every draw.
 void render_handler_strova::draw(render_cache* cache) {
   if (!cache) return;
+  if (m_mask_level <= 0 && keep_vertices(*cache)) {
+    for (int n = 0; n < cache->m_kept_runs.size(); ++n) {
+      const render_cache::kept_run& run = cache->m_kept_runs[n];
+      use_texture(run.m_bitmap, false);
+      m_batch.queueRecorded(*cache, run);
+    }
+    return;
+  }
   for (int n = 0; n < cache->m_entries.size(); ++n) {
     const render_cache::entry& e = cache->m_entries[n];
     use_texture(e.m_bitmap, false);
@@ -259,6 +316,8 @@ void render_handler_strova::draw(render_cache* cache) {
         fill_recorded(out, *cache, e);
       continue;
     }
+    // The recorded depths change: the kept vertices are made again from them when next used.
+    cache->m_kept = false;
     for (int i = 0; i < e.m_vertex_count; ++i) cache->m_coords[e.m_first_vertex + i].Z = m_mask_depth;
     if (e.m_vertex_count > m_scratch_capacity) grow_scratch(e.m_vertex_count);
     if (!m_scratch_vertices) return;
