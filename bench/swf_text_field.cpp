@@ -193,7 +193,9 @@ mesa_scene* mesa() {
 
 // The two cases take turns in batches within every iteration, and each times only its own
 // batch (after one untimed frame, so that a side is timed after itself), with the null
-// OpenGL table in place throughout.
+// OpenGL table in place throughout. Each runs a fixed number of iterations: the untimed
+// frames of an iteration cost far more than the replay's timed ones, so a count chosen from
+// the timed part alone would run for minutes.
 const int Batch = 8;
 
 void takeTurns(benchmark::State& state, mesa_scene& s, bool replay) {
@@ -223,7 +225,7 @@ void BM_NullGLFreshDisplay(benchmark::State& state) {
   }
   takeTurns(state, *s, false);
 }
-BENCHMARK(BM_NullGLFreshDisplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_NullGLFreshDisplay)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
 void BM_NullGLRecordedReplay(benchmark::State& state) {
   mesa_scene* s = mesa();
@@ -233,7 +235,7 @@ void BM_NullGLRecordedReplay(benchmark::State& state) {
   }
   takeTurns(state, *s, true);
 }
-BENCHMARK(BM_NullGLRecordedReplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_NullGLRecordedReplay)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
 }  // namespace
 
@@ -243,5 +245,5 @@ int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "0", 0);
   return kestrbench::runWithMedianRatios(
       argc, argv, {{"BM_FormatText", "BM_FreeTypeAdvances", 0.5}, {"BM_RecordedReplay", "BM_FreshDisplay", 0.5},
-                   {"BM_NullGLRecordedReplay/manual_time", "BM_NullGLFreshDisplay/manual_time", 0.1}});
+                   {"BM_NullGLRecordedReplay/iterations:1000/manual_time", "BM_NullGLFreshDisplay/iterations:1000/manual_time", 0.1}});
 }
