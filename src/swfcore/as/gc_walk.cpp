@@ -365,15 +365,24 @@ void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, g
     cycle_finder finder(alive_stamp, lists, heap->size());
     // Neither the walk nor the cuts change the heap, or the stamp or the count of an
     // object not reached yet, so each entry is tested when the scan comes to it; the sweep
-    // below takes the same entries out.
+    // below takes the same entries out. The garbage list has room for every entry (else
+    // it grows as it goes).
+    const int stamp = *alive_stamp;
+    const bool roomy = lists.garbage.capacity() >= heap->size();
+    int* garbage = lists.garbage.data();
+    int found = 0;
     for (int i = heap->size() - 1; i >= 0; --i) {
       gc_look_ahead(heap->data(), i);
       as_object* object = heap->data()[i].get_ptr();
-      if (object && object->get_alive_stamp() == *alive_stamp) continue;
-      lists.garbage.push_back(i);
+      if (object && object->get_alive_stamp() == stamp) continue;
+      if (roomy)
+        garbage[found++] = i;
+      else
+        lists.garbage.push_back(i);
       if (!object || object->get_ref_count() <= 1) continue;
       finder.add_heap_root(object);
     }
+    if (roomy) lists.garbage.take_moved(found);
   }
   // The objects outside the heap that a cut cycle holds go only now, in the order held.
   if (!release_held(&lists)) {
