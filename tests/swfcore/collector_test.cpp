@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "script_fixture.h"
@@ -214,6 +215,58 @@ TEST_F(Collector, GarbageLeavesTheHeapLastTakesTheSlotAndIsReleasedInReverse) {
   p->get_global()->set_member("three", as_value());
   collect();
   EXPECT_EQ(released, (std::vector<int>{0, 2, 4, 3, 1}));
+}
+
+// Cycles with one object outside the heap: plain pairs (each holding only the other,
+// through a member, a prototype link or a constructor) and pairs whose outside object is
+// of a derived class. The outside objects die when the collection lets go of them, in the
+// order the scan closed their cycles (from the last heap entry down), and the heap's
+// garbage after them, first made first. Each derived object's destructor notes which
+// plain outside objects are already gone.
+TEST_F(Collector, OutsideObjectsOfCutCyclesDieInTheOrderTheScanClosedThem) {
+  collect();
+  std::vector<std::string> log;
+  std::vector<weak_ptr<as_object> > plain;
+  struct noting : as_object {
+    noting(player* owner, std::vector<std::string>* log, const std::vector<weak_ptr<as_object> >* plain,
+           const std::string& name)
+        : as_object(owner), m_log(log), m_plain(plain), m_name(name) {}
+    ~noting() override {
+      std::string note = m_name + ":";
+      for (const weak_ptr<as_object>& link : *m_plain) note += link.get_ptr() ? "+" : "-";
+      m_log->push_back(note);
+    }
+    std::vector<std::string>* m_log;
+    const std::vector<weak_ptr<as_object> >* m_plain;
+    std::string m_name;
+  };
+  const int base = p->m_heap.size();
+  new (swf::MEMHINT_DEFAULT) noting(p.get_ptr(), &log, &plain, "first");
+  for (int k = 0; k < 6; ++k) {
+    smart_ptr<as_object> inside(object());
+    if (k % 2) {
+      smart_ptr<as_object> outside(new (swf::MEMHINT_DEFAULT) noting(nullptr, &log, &plain, "n" + std::to_string(k)));
+      inside->set_member("out", as_value(outside.get_ptr()));
+      outside->set_member("in", as_value(inside.get_ptr()));
+      continue;
+    }
+    smart_ptr<as_object> outside(new (swf::MEMHINT_DEFAULT) as_object(nullptr));
+    plain.push_back(outside.get_ptr());
+    if (k == 0) {
+      inside->set_member("out", as_value(outside.get_ptr()));
+      outside->set_member("in", as_value(inside.get_ptr()));
+    } else if (k == 2) {
+      inside->m_proto = outside;
+      outside->m_proto = inside;
+    } else {
+      inside->set_ctor(as_value(outside.get_ptr()));
+      outside->set_ctor(as_value(inside.get_ptr()));
+    }
+  }
+  new (swf::MEMHINT_DEFAULT) noting(p.get_ptr(), &log, &plain, "last");
+  collect();
+  EXPECT_EQ(log, (std::vector<std::string>{"n5:+++", "n3:++-", "n1:+--", "first:---", "last:---"}));
+  EXPECT_EQ(p->m_heap.size(), base);
 }
 
 // An object outside the heap on a garbage cycle dies when the collection lets go of it;

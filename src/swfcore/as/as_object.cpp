@@ -443,7 +443,7 @@ void as_object::this_alive() {
   gc_mark_list list(owner->get_current_stamp());
   list.add(this);
   while (list.pending.size() > 0) {
-    as_object* object = list.pending.back();
+    as_object* object = list.pending.back().object;
     list.pending.pop_back();
     if (object->get_alive_stamp() == list.stamp || !object->get_player()) continue;
     object->set_alive_stamp(list.stamp);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "base/bx_string.h"
 #include "base/hash.h"
@@ -75,6 +76,11 @@ class as_object : public as_object_interface {
   // the members, prototype and constructor is cut by the cycle search itself.
   virtual void alive_refs(gc_mark_list* list);
   virtual void clear_refs_step(gc_clear_list* list);
+  // For an object of this very class (not a derived one) whose alive_refs would push
+  // exactly one reference onto the list, naming its place: that object, its place in
+  // *place. Null otherwise, the list untouched either way: the cycle search then lists
+  // the object as usual.
+  as_object* sole_listed_ref(const gc_mark_list& list, uintptr_t* place);
 
   void builtin_member(const bx_stringi& name, const as_value& value);
   void set_ctor(const as_value& ctor) { m_ctor = ctor; }
@@ -138,7 +144,9 @@ inline bool gc_mark_list::takes(as_object* object) const {
 }
 
 inline void gc_mark_list::add(as_object* object) {
-  if (object && takes(object)) pending.push_back(object);
+  if (!object || !takes(object)) return;
+  pending.push_back(gc_edge{object, 0});
+  unplaced = true;
 }
 
 inline void gc_mark_list::add(const as_value& value) {
@@ -153,15 +161,40 @@ inline void gc_mark_list::add_held(as_value* value) {
   }
   as_object* object = value->to_object();
   if (!object || !takes(object)) return;
-  pending.push_back(object);
-  if (records_places) places.push_back(reinterpret_cast<uintptr_t>(value));
+  pending.push_back(gc_edge{object, reinterpret_cast<uintptr_t>(value)});
 }
 
 inline void gc_mark_list::add_held(smart_ptr<as_object>* link) {
   as_object* object = link->get_ptr();
   if (!object || !takes(object)) return;
-  pending.push_back(object);
-  if (records_places) places.push_back(reinterpret_cast<uintptr_t>(link) | 1);
+  pending.push_back(gc_edge{object, reinterpret_cast<uintptr_t>(link) | 1});
+}
+
+// Inlined by force: the sweep runs it for every plain garbage object it starts from.
+inline __attribute__((always_inline)) as_object* as_object::sole_listed_ref(const gc_mark_list& list,
+                                                                            uintptr_t* place) {
+  if (&typeid(*this) != &typeid(as_object) || m_watches) return nullptr;
+  as_object* found = nullptr;
+  bool single = true;
+  // What add_held would push for the value: nothing, or its object (a property pushes
+  // without a place, so the search lists the object itself).
+  auto take = [&](as_value* value) {
+    if (value->is_property()) single = false;
+    as_object* object = value->to_object();
+    if (!object || !list.takes(object)) return;
+    if (found) single = false;
+    found = object;
+    *place = reinterpret_cast<uintptr_t>(value);
+  };
+  m_members.for_each_live([&](member_table::entry& e) { take(&e.second); });
+  as_object* proto = m_proto.get_ptr();
+  if (proto && list.takes(proto)) {
+    if (found) single = false;
+    found = proto;
+    *place = reinterpret_cast<uintptr_t>(&m_proto) | 1;
+  }
+  take(&m_ctor);
+  return single ? found : nullptr;
 }
 
 inline void as_value::cut_object() {

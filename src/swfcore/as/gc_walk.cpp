@@ -53,10 +53,8 @@ class cycle_finder {
       : m_lists(lists), m_edges(lists.marks), m_components(0) {
     m_edges.pushes = alive_stamp ? gc_mark_list::NOT_ALIVE : gc_mark_list::EVERY;
     m_edges.stamp = alive_stamp ? *alive_stamp : 0;
-    m_edges.records_places = true;
     reserve_at_least(&m_lists.nodes, expected);
     reserve_at_least(&m_edges.pending, expected);
-    reserve_at_least(&m_edges.places, expected);
     m_nested = t_running_searches++ > 0;
   }
   ~cycle_finder() {
@@ -78,7 +76,8 @@ class cycle_finder {
     int id = node_of(root);
     if (id < 0) {
       m_unheld = root;
-      id = walk(root);
+      id = close_pair(root);
+      if (id < 0) id = walk(root);
       m_unheld = nullptr;
     }
     gc_node& n = m_lists.nodes.data()[id];
@@ -105,17 +104,15 @@ class cycle_finder {
   }
 
   // The object reports its references straight onto the edge list, all but those that
-  // stay out of the graph (objects the mark reached: their cycles are alive). The list of
-  // places is brought back to the edges' length whether or not each edge came with one.
-  // The node is made for the stack place given; the caller pushes it there.
+  // stay out of the graph (objects the mark reached: their cycles are alive). The node is
+  // made for the stack place given; the caller pushes it there.
   int make_node(as_object* object, int parent, int stack_place) {
     const int id = m_lists.nodes.size();
     const int first_edge = m_edges.pending.size();
-    const bool aligned = m_edges.places.size() == first_edge;
+    m_edges.unplaced = false;
     object->alive_refs(&m_edges);
     const int edge_end = m_edges.pending.size();
-    const bool placed = aligned && m_edges.places.size() == edge_end;
-    if (!placed) m_edges.places.resize(edge_end);
+    const bool placed = !m_edges.unplaced;
     m_lists.nodes.push_back(
         gc_node{object, id, -1, first_edge, edge_end, stack_place, parent, first_edge, false, false, placed});
     if (m_nested) m_lists.saved_slots.push_back(object->m_gc_node);
@@ -159,10 +156,9 @@ class cycle_finder {
   // The node's references into the component, cut at the places its listing recorded,
   // as clear_refs_step would cut them: nothing has changed them since.
   void cut_placed(const gc_node& n) {
-    as_object* const* edges = m_edges.pending.data();
-    const uintptr_t* places = m_edges.places.data();
+    const gc_edge* edges = m_edges.pending.data();
     for (int e = n.first_edge; e < n.edge_end; ++e) {
-      if (m_cuts.cut(edges[e])) cut_at(places[e]);
+      if (m_cuts.cut(edges[e].object)) cut_at(edges[e].place);
     }
   }
 
@@ -183,7 +179,7 @@ class cycle_finder {
   // loop would have left.
   int pair_step(int root) {
     gc_node* nodes = m_lists.nodes.data();
-    as_object* next = single_placed(nodes[root]) ? m_edges.pending.data()[nodes[root].first_edge] : nullptr;
+    as_object* next = single_placed(nodes[root]) ? m_edges.pending.data()[nodes[root].first_edge].object : nullptr;
     if (!next || node_of(next) >= 0) {
       m_lists.stack.push_back(root);
       return root;
@@ -192,7 +188,8 @@ class cycle_finder {
     const int second = make_node(next, root, nodes[root].stack_place + 1);
     nodes = m_lists.nodes.data();
     gc_node& n = nodes[second];
-    if (!single_placed(n) || m_edges.pending.data()[n.first_edge] != nodes[root].object) {
+    const gc_edge* edges = m_edges.pending.data();
+    if (!single_placed(n) || edges[n.first_edge].object != nodes[root].object) {
       m_lists.stack.push_back(root);
       m_lists.stack.push_back(second);
       return second;
@@ -202,9 +199,8 @@ class cycle_finder {
     const int component = m_components++;
     hold(second, component);
     hold(root, component);
-    const uintptr_t* places = m_edges.places.data();
-    cut_at(places[n.first_edge]);
-    cut_at(places[nodes[root].first_edge]);
+    cut_at(edges[n.first_edge].place);
+    cut_at(edges[nodes[root].first_edge].place);
     return -1;
   }
 
@@ -220,6 +216,37 @@ class cycle_finder {
     m_lists.stack.resize(first);
   }
 
+  // pair_step's shape, found before any listing when both objects are plain as_objects
+  // (sole_listed_ref reads their references in place, without the virtual listing): the
+  // start and one fresh object, each holding only the other. They get their nodes, holds
+  // and cuts in the order walk and pair_step give them, but no edges: a closed
+  // component's edges are never read again. Returns the start's node, or -1, having
+  // changed nothing, for any other shape.
+  int close_pair(as_object* start) {
+    uintptr_t start_place = 0, next_place = 0;
+    as_object* next = start->sole_listed_ref(m_edges, &start_place);
+    if (!next || next == start || node_of(next) >= 0) return -1;
+    if (next->sole_listed_ref(m_edges, &next_place) != start) return -1;
+    const int edges = m_edges.pending.size();
+    const int root = m_lists.nodes.size();
+    const int stack_place = m_lists.stack.size();
+    const int component = m_components++;
+    m_lists.nodes.push_back(gc_node{start, root, component, edges, edges, stack_place, -1, edges, false, false, true});
+    m_lists.nodes.push_back(
+        gc_node{next, root, component, edges, edges, stack_place + 1, root, edges, false, false, true});
+    if (m_nested) {
+      m_lists.saved_slots.push_back(start->m_gc_node);
+      m_lists.saved_slots.push_back(next->m_gc_node);
+    }
+    start->m_gc_node = root;
+    next->m_gc_node = root + 1;
+    hold(root + 1, component);
+    hold(root, component);
+    cut_at(next_place);
+    cut_at(start_place);
+    return root;
+  }
+
   // Depth first from the object; returns its node.
   int walk(as_object* start) {
     const int root = make_node(start, -1, m_lists.stack.size());
@@ -230,13 +257,13 @@ class cycle_finder {
   // The walk from the node on, until it is back above its first node. It goes back up
   // through each node's parent, so it needs no list of its own.
   void follow(int id) {
-    as_object* const* edges = m_edges.pending.data();
+    const gc_edge* edges = m_edges.pending.data();
     while (id >= 0) {
       gc_node* nodes = m_lists.nodes.data();  // visit may move the lists
       gc_node& n = nodes[id];
       int fresh = -1;
       while (n.next_edge < n.edge_end) {
-        as_object* next = edges[n.next_edge++];
+        as_object* next = edges[n.next_edge++].object;
         const int next_id = node_of(next);
         if (next_id < 0) {
           fresh = visit(next, id);
@@ -338,15 +365,24 @@ void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, g
     cycle_finder finder(alive_stamp, lists, heap->size());
     // Neither the walk nor the cuts change the heap, or the stamp or the count of an
     // object not reached yet, so each entry is tested when the scan comes to it; the sweep
-    // below takes the same entries out.
+    // below takes the same entries out. The garbage list has room for every entry (else
+    // it grows as it goes).
+    const int stamp = *alive_stamp;
+    const bool roomy = lists.garbage.capacity() >= heap->size();
+    int* garbage = lists.garbage.data();
+    int found = 0;
     for (int i = heap->size() - 1; i >= 0; --i) {
       gc_look_ahead(heap->data(), i);
       as_object* object = heap->data()[i].get_ptr();
-      if (object && object->get_alive_stamp() == *alive_stamp) continue;
-      lists.garbage.push_back(i);
+      if (object && object->get_alive_stamp() == stamp) continue;
+      if (roomy)
+        garbage[found++] = i;
+      else
+        lists.garbage.push_back(i);
       if (!object || object->get_ref_count() <= 1) continue;
       finder.add_heap_root(object);
     }
+    if (roomy) lists.garbage.take_moved(found);
   }
   // The objects outside the heap that a cut cycle holds go only now, in the order held.
   if (!release_held(&lists)) {
@@ -364,7 +400,6 @@ void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, g
 
 void gc_search_lists::empty() {
   marks.pending.resize(0);
-  marks.places.resize(0);
   nodes.resize(0);
   saved_slots.resize(0);
   stack.resize(0);

@@ -16,6 +16,13 @@ class as_value;
 
 typedef hash<as_object*, bool, fixed_size_hash<as_object*> > gc_visited_set;
 
+// A reference that a listing found: the object, and where it is held when the listing
+// named the place (a value's address, or a link's with its lowest bit set), else 0.
+struct gc_edge {
+  as_object* object;
+  uintptr_t place;
+};
+
 // Marking: every object pushed is stamped alive unless it already carries the stamp.
 struct gc_mark_list {
   enum kind {
@@ -25,13 +32,11 @@ struct gc_mark_list {
   };
   int stamp;
   kind pushes;
-  // Set by the cycle search: where each pushed reference is held, by push, so that the
-  // search cuts an object's references itself when all of them were pushed from such
-  // places. A value's address, or a link's with its lowest bit set; a push that names no
-  // place (add) leaves the two lists apart, and the search then asks the object to cut.
-  bool records_places = false;
-  array<as_object*> pending;
-  array<uintptr_t> places;
+  // Set by a push that names no place (add): the cycle search cuts an object's references
+  // itself only when every one of them came with its place, and asks the object to cut
+  // otherwise. The search clears it before each listing.
+  bool unplaced = false;
+  array<gc_edge> pending;
 
   explicit gc_mark_list(int current_stamp) : stamp(current_stamp), pushes(UNSTAMPED) {}
   void add(as_object* object);
@@ -41,9 +46,10 @@ struct gc_mark_list {
   // constructor (undefined, flags kept) or its prototype (null).
   void add_held(as_value* value);
   void add_held(smart_ptr<as_object>* link);
+  // Whether a push of the object puts it on the list.
+  bool takes(as_object* object) const;
 
  private:
-  bool takes(as_object* object) const;
   void add_property(const as_value& value);
 };
 
