@@ -208,12 +208,21 @@ const char* edit_text_character::to_string() {
   as_object* object = nullptr;
   const bx_stringi* name = nullptr;
   if (find_variable(&object, &name)) {
-    as_value value;
+    // The variable is read into a value kept from the last frame, so that reading the same
+    // string again reuses its text buffer; a getter reading this field again meanwhile
+    // reads into a value of its own.
+    as_value nested;
+    as_value& value = m_reading_variable ? nested : m_variable_value;
+    const bool outer = !m_reading_variable;
+    m_reading_variable = true;
     if (object->get_member(*name, &value) && value.to_object() != this) {
       bx_string buffer;
       const bx_string& text = value.is_number() ? number_text(value.to_number()) : value.to_string(&buffer);
       if (!(text == m_text)) set_text(text.c_str(), false);
     }
+    if (outer) m_reading_variable = false;
+    // Only an owned string stays between frames: it holds nothing but its text.
+    if (value.get_type() != as_value::OWNED_STRING) value.set_undefined();
   }
   return m_text.c_str();
 }

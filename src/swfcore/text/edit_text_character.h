@@ -17,6 +17,7 @@
 #include "base/array.h"
 #include "base/bx_string.h"
 #include "base/ref_counted.h"
+#include "swfcore/as/as_value.h"
 #include "swfcore/display/character.h"
 #include "swfcore/rect.h"
 #include "swfcore/rgba.h"
@@ -122,6 +123,9 @@ class edit_text_character : public character, public html_text_target {
   void draw_box();
   void draw_text();
   bool m_in_set_text_value = false;
+  bool m_reading_variable = false;
+  // The bound variable's last string, kept for the next read (see to_string()).
+  as_value m_variable_value;
   bool m_has_number_text = false;
   uint64_t m_number_bits = 0;
   bx_string m_number_text;
