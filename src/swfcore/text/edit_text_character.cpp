@@ -101,13 +101,24 @@ void edit_text_character::recycle(character* parent, int id) {
   init();
 }
 
+// Scripts read a field's text frame after frame: they get one shared string of it, made
+// again only when the text changed since (written in place while nothing else holds it).
+as_string* edit_text_character::shared_text() {
+  if (m_shared_text && m_shared_text->m_string == m_text) return m_shared_text.get_ptr();
+  if (m_shared_text && m_shared_text->get_ref_count() == 1)
+    m_shared_text->m_string = m_text;
+  else
+    m_shared_text = new (swf::MEMHINT_DEFAULT) as_string(m_text);
+  return m_shared_text.get_ptr();
+}
+
 bool edit_text_character::get_member(const bx_stringi& name, as_value* result) {
   as_value scratch;
   as_value* out = result ? result : &scratch;
   switch (get_standard_member(name)) {
     case M_TEXT:
     case M_HTMLTEXT:
-      out->set_string(m_text.c_str());
+      out->set_string(shared_text());
       return true;
     case M_TEXTWIDTH:
       out->set_double((m_text_bounds.m_x_max - m_text_bounds.m_x_min) / 20.0f);

@@ -17,6 +17,7 @@
 #include "base/array.h"
 #include "base/bx_string.h"
 #include "base/ref_counted.h"
+#include "swfcore/as/as_string.h"
 #include "swfcore/as/as_value.h"
 #include "swfcore/display/character.h"
 #include "swfcore/rect.h"
@@ -123,7 +124,9 @@ class edit_text_character : public character, public html_text_target {
   void draw_box();
   void draw_text();
   bool m_in_set_text_value = false;
+  as_string* shared_text();
   bool m_reading_variable = false;
+  smart_ptr<as_string> m_shared_text;  // see shared_text()
   // The bound variable's last string, kept for the next read (see to_string()).
   as_value m_variable_value;
   bool m_has_number_text = false;
