@@ -263,10 +263,22 @@ void edit_text_character::set_text_value(const char* text, bool html) {
   if (find_variable(&object, &name)) {
     const bx_stringi member(*name);
     bool write = !(before == m_text);
-    as_value current;
-    bx_string buffer;
-    if (!write) write = !object->get_member(member, &current) || !(current.to_string(&buffer) == given);
-    if (write) object->set_member(member, as_value(given.c_str()));
+    if (!write) {
+      // Read into the value kept for reading the variable (see to_string()).
+      as_value nested;
+      as_value& current = m_reading_variable ? nested : m_variable_value;
+      const bool outer = !m_reading_variable;
+      m_reading_variable = true;
+      bx_string buffer;
+      write = !object->get_member(member, &current) || !(current.to_string(&buffer) == given);
+      if (outer) m_reading_variable = false;
+      if (current.get_type() != as_value::OWNED_STRING) current.set_undefined();
+    }
+    if (write) {
+      // The text goes out in a string kept for it, whose buffer the next write reuses.
+      m_variable_write.set_string(given.c_str());
+      object->set_member(member, m_variable_write);
+    }
   }
   m_in_set_text_value = false;
 }

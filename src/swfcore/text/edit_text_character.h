@@ -127,8 +127,12 @@ class edit_text_character : public character, public html_text_target {
   as_string* shared_text();
   bool m_reading_variable = false;
   smart_ptr<as_string> m_shared_text;  // see shared_text()
+  text_glyph_record m_layout_record;     // see append_text()
+  array<array<glyph>> m_spare_glyphs;    // see push_record()
+  void push_record(text_glyph_record& r);
   // The bound variable's last string, kept for the next read (see to_string()).
   as_value m_variable_value;
+  as_value m_variable_write;  // the last text written to the bound variable
   bool m_has_number_text = false;
   uint64_t m_number_bits = 0;
   bx_string m_number_text;
