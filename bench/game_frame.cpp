@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
 #include <stdlib.h>
 
@@ -43,6 +45,8 @@
 #include "support/TempDataFolder.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/gles2/GLFunctionPointerSet.h"
+
+extern "C" char __executable_start;
 
 namespace {
 
@@ -57,8 +61,49 @@ bool g_countingBlocks = false;
 pthread_t g_countingThread;
 unsigned long g_blocks = 0;
 
+// With KESTR_BLOCK_TRACES set, the call stacks of the counted blocks are kept and printed
+// at the end, grouped, as offsets in the program (addr2line -f -C -i -e <program> turns
+// them into call sites) or as library symbols.
+const int TraceDepth = 14, TraceLimit = 65536;
+struct STrace {
+  void* Frames[TraceDepth];
+  int Depth;
+};
+STrace g_traces[TraceLimit];
+int g_traceCount = 0;
+bool g_tracing = false;
+thread_local bool t_inTrace = false;
+
 void countBlock() {
-  if (g_countingBlocks && pthread_equal(pthread_self(), g_countingThread)) ++g_blocks;
+  if (g_countingBlocks && pthread_equal(pthread_self(), g_countingThread)) {
+    ++g_blocks;
+    if (g_tracing && !t_inTrace && g_traceCount < TraceLimit) {
+      t_inTrace = true;
+      STrace& t = g_traces[g_traceCount++];
+      t.Depth = backtrace(t.Frames, TraceDepth);
+      t_inTrace = false;
+    }
+  }
+}
+
+void printTraces() {
+  std::map<std::vector<void*>, int> groups;
+  for (int i = 0; i < g_traceCount; ++i)
+    ++groups[std::vector<void*>(g_traces[i].Frames + 3, g_traces[i].Frames + g_traces[i].Depth)];
+  std::vector<std::pair<int, std::vector<void*>>> sorted;
+  for (const auto& g : groups) sorted.emplace_back(g.second, g.first);
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& g : sorted) {
+    std::printf("trace %d:", g.first);
+    for (void* f : g.second) {
+      Dl_info info;
+      if (dladdr(f, &info) && info.dli_fbase != &__executable_start && info.dli_sname)
+        std::printf(" %s", info.dli_sname);
+      else
+        std::printf(" 0x%zx", static_cast<size_t>(static_cast<char*>(f) - &__executable_start) - 1);
+    }
+    std::printf("\n");
+  }
 }
 
 // Heap blocks asked for on this thread while work runs.
@@ -547,6 +592,11 @@ void printFrame() {
 
 int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "0", 0);
+  if (getenv("KESTR_BLOCK_TRACES")) {
+    void* warm[2];
+    backtrace(warm, 2);  // loads the unwinder before any block is counted
+    g_tracing = true;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -559,6 +609,7 @@ int main(int argc, char** argv) {
     std::printf("game frame less its replay: median %.3f ms; heap blocks a frame: median %.1f, goal 0\n",
                 kestrbench::median(g_ownMs), kestrbench::median(g_blocksPerFrame));
   printFrame();
+  if (g_tracing) printTraces();
   benchmark::Shutdown();
   // The game stays up to the end; its copy of the data folder goes.
   std::filesystem::remove_all(game().Folder.path());

@@ -85,6 +85,20 @@ class array {
     BX_ASSERT(n >= 0 && n <= m_size);
     if (n >= 0 && n <= m_size) m_size = n;
   }
+  // Exchanges the two arrays' elements and buffers (nothing is copied or allocated).
+  void swap(array& other) {
+    T* buffer = m_buffer;
+    const int size = m_size, capacity = m_capacity;
+    const bool fixed = m_fixed;
+    m_buffer = other.m_buffer;
+    m_size = other.m_size;
+    m_capacity = other.m_capacity;
+    m_fixed = other.m_fixed;
+    other.m_buffer = buffer;
+    other.m_size = size;
+    other.m_capacity = capacity;
+    other.m_fixed = fixed;
+  }
   void pop_back() {
     BX_ASSERT(m_size > 0);
     if (m_size > 0) resize(m_size - 1);

@@ -184,18 +184,19 @@ void LogicCar::ChangeSpline(int line) {
 
 void LogicCar::DecideIfTakeShortcut() {
   if (MenuRaceKind() == 1 || LineType(m_navLineIndex) != NAVLINE_CENTER_ROUTE) return;
-  std::vector<NavLine*>* shortcuts = Lines()->GetFilteredLanes(NAVLINE_CUSTOM_SPLINE);
-  if (!shortcuts) return;
   TrackScene* track = dynamic_cast<TrackScene*>(Game::GetScene());
   const LogicCar* player = track ? track->GetPlayerCar() : nullptr;
-  for (NavLine* s : *shortcuts) {
+  // The shortcuts in slot order, read in place: this runs every frame for every car.
+  for (int slot = 0; slot < Lines()->GetNavLineCount(); ++slot) {
+    NavLine* s = Lines()->GetNavLine(slot);
+    if (!s || s->m_type != NAVLINE_CUSTOM_SPLINE) continue;
     if (Lines()->GetNextPointIndex(m_navLineIndex, s->m_entryPoint) != m_targetNavPoint) continue;
     if (s->m_pointCount < 3) continue;
     const float side = Lines()->GetDistanceToNavLine(m_navLineIndex, m_targetNavPoint, s->m_points[2]);
     if ((side >= 0 ? 1 : -1) != m_lineSide) continue;
     // A shortcut opens with the scripted event it names (one naming none is open).
     ScriptManager* scripts = Game::GetScriptMgr();
-    if (!scripts || !scripts->HasScriptedEventLaunched(ScriptManager::stringc(s->m_requiredEvent.c_str()))) continue;
+    if (!scripts || !scripts->HasScriptedEventLaunched(s->m_requiredEvent.c_str())) continue;
     int chance = s->m_shortcutChance;
     const bool discovered = player && player->HasVisitedNavLine(s->m_index);
     if (!discovered && chance < 100) chance = static_cast<int>(chance * 0.33f);
@@ -205,7 +206,6 @@ void LogicCar::DecideIfTakeShortcut() {
       break;
     }
   }
-  delete shortcuts;
 }
 
 void LogicCar::RepositionCarOnTrack(float distance, bool fullSetup) {

@@ -117,8 +117,8 @@ void ScriptManager::ScriptReset() {
   for (int32_t& cash : m_eventCash) cash = 0;
 }
 
-bool ScriptManager::HasScriptedEventLaunched(const stringc& name) const {
-  if (name.empty()) return true;
+bool ScriptManager::HasScriptedEventLaunched(const char* name) const {
+  if (!name || !*name) return true;
   for (const stringc& launched : m_launchedCutscenes)
     if (launched == name) return true;
   return false;

@@ -44,7 +44,8 @@ class ScriptManager : public Singleton<ScriptManager> {
   // Any argument may be null.
   void LaunchScriptedCutscene(const char* collisions, const strova::core::vector3df* position, const char* name1,
                               const char* name2, const char* name3);
-  bool HasScriptedEventLaunched(const stringc& name) const;
+  bool HasScriptedEventLaunched(const stringc& name) const { return HasScriptedEventLaunched(name.c_str()); }
+  bool HasScriptedEventLaunched(const char* name) const;
   void ScriptUpdate(int dt);
   void ClearInGameMessages();
   void ScriptReset();

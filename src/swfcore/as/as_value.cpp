@@ -184,6 +184,10 @@ void as_value::set_bx_string(const bx_string& text) {
     m_shared.owner = nullptr;
     return;
   }
+  if (m_type == OWNED_STRING && m_owned) {
+    *m_owned = text;  // text and cached hash, into the string this value already owns
+    return;
+  }
   bx_string* copy = new (swf::MEMHINT_DEFAULT) bx_string(text);  // text and cached hash
   if (holds_refs()) drop_refs();
   m_type = OWNED_STRING;

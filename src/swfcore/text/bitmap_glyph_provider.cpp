@@ -72,6 +72,7 @@ bitmap_glyph_provider::bitmap_glyph_provider(int cache_width, int cache_height, 
 }
 
 bitmap_glyph_provider::~bitmap_glyph_provider() {
+  m_has_last = false;
   m_font_entities.clear();
   if (!m_glyph_cache) return;
   m_glyph_cache->reset();
@@ -80,11 +81,25 @@ bitmap_glyph_provider::~bitmap_glyph_provider() {
 }
 
 void bitmap_glyph_provider::clear_fonts() {
+  m_has_last = false;
   m_font_entities.clear();
   if (m_glyph_cache) m_glyph_cache->reset();
 }
 
 bitmap_font_entity* bitmap_glyph_provider::get_font_entity(const bx_string& name, bool bold, bool italic) {
+  // Text is laid out asking for the same font again and again: the last answer is kept
+  // (the table keeps its entity), so that no key is built for it.
+  if (m_has_last && m_last_bold == bold && m_last_italic == italic && m_last_name == name) return m_last_entity;
+  bitmap_font_entity* entity = find_font_entity(name, bold, italic);
+  m_last_name = name;
+  m_last_bold = bold;
+  m_last_italic = italic;
+  m_last_entity = entity;
+  m_has_last = true;
+  return entity;
+}
+
+bitmap_font_entity* bitmap_glyph_provider::find_font_entity(const bx_string& name, bool bold, bool italic) {
   bx_stringi key;
   key = name;
   if (bold) key += "B";

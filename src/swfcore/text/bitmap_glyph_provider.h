@@ -56,6 +56,14 @@ class bitmap_glyph_provider {
 
  protected:
   virtual bitmap_font_entity* get_font_entity_impl(const bx_string& path) = 0;
+
+ private:
+  bitmap_font_entity* find_font_entity(const bx_string& name, bool bold, bool italic);
+  // The last answer of get_font_entity(), valid until the table is emptied.
+  bool m_has_last = false;
+  bool m_last_bold = false, m_last_italic = false;
+  bx_string m_last_name;
+  bitmap_font_entity* m_last_entity = nullptr;
 };
 
 // The game's provider: its entities read GFNT files.

@@ -101,13 +101,24 @@ void edit_text_character::recycle(character* parent, int id) {
   init();
 }
 
+// Scripts read a field's text frame after frame: they get one shared string of it, made
+// again only when the text changed since (written in place while nothing else holds it).
+as_string* edit_text_character::shared_text() {
+  if (m_shared_text && m_shared_text->m_string == m_text) return m_shared_text.get_ptr();
+  if (m_shared_text && m_shared_text->get_ref_count() == 1)
+    m_shared_text->m_string = m_text;
+  else
+    m_shared_text = new (swf::MEMHINT_DEFAULT) as_string(m_text);
+  return m_shared_text.get_ptr();
+}
+
 bool edit_text_character::get_member(const bx_stringi& name, as_value* result) {
   as_value scratch;
   as_value* out = result ? result : &scratch;
   switch (get_standard_member(name)) {
     case M_TEXT:
     case M_HTMLTEXT:
-      out->set_string(m_text.c_str());
+      out->set_string(shared_text());
       return true;
     case M_TEXTWIDTH:
       out->set_double((m_text_bounds.m_x_max - m_text_bounds.m_x_min) / 20.0f);
@@ -208,12 +219,21 @@ const char* edit_text_character::to_string() {
   as_object* object = nullptr;
   const bx_stringi* name = nullptr;
   if (find_variable(&object, &name)) {
-    as_value value;
+    // The variable is read into a value kept from the last frame, so that reading the same
+    // string again reuses its text buffer; a getter reading this field again meanwhile
+    // reads into a value of its own.
+    as_value nested;
+    as_value& value = m_reading_variable ? nested : m_variable_value;
+    const bool outer = !m_reading_variable;
+    m_reading_variable = true;
     if (object->get_member(*name, &value) && value.to_object() != this) {
       bx_string buffer;
       const bx_string& text = value.is_number() ? number_text(value.to_number()) : value.to_string(&buffer);
       if (!(text == m_text)) set_text(text.c_str(), false);
     }
+    if (outer) m_reading_variable = false;
+    // Only an owned string stays between frames: it holds nothing but its text.
+    if (value.get_type() != as_value::OWNED_STRING) value.set_undefined();
   }
   return m_text.c_str();
 }
@@ -243,10 +263,22 @@ void edit_text_character::set_text_value(const char* text, bool html) {
   if (find_variable(&object, &name)) {
     const bx_stringi member(*name);
     bool write = !(before == m_text);
-    as_value current;
-    bx_string buffer;
-    if (!write) write = !object->get_member(member, &current) || !(current.to_string(&buffer) == given);
-    if (write) object->set_member(member, as_value(given.c_str()));
+    if (!write) {
+      // Read into the value kept for reading the variable (see to_string()).
+      as_value nested;
+      as_value& current = m_reading_variable ? nested : m_variable_value;
+      const bool outer = !m_reading_variable;
+      m_reading_variable = true;
+      bx_string buffer;
+      write = !object->get_member(member, &current) || !(current.to_string(&buffer) == given);
+      if (outer) m_reading_variable = false;
+      if (current.get_type() != as_value::OWNED_STRING) current.set_undefined();
+    }
+    if (write) {
+      // The text goes out in a string kept for it, whose buffer the next write reuses.
+      m_variable_write.set_string(given.c_str());
+      object->set_member(member, m_variable_write);
+    }
   }
   m_in_set_text_value = false;
 }

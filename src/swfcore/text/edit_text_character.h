@@ -17,6 +17,8 @@
 #include "base/array.h"
 #include "base/bx_string.h"
 #include "base/ref_counted.h"
+#include "swfcore/as/as_string.h"
+#include "swfcore/as/as_value.h"
 #include "swfcore/display/character.h"
 #include "swfcore/rect.h"
 #include "swfcore/rgba.h"
@@ -122,6 +124,15 @@ class edit_text_character : public character, public html_text_target {
   void draw_box();
   void draw_text();
   bool m_in_set_text_value = false;
+  as_string* shared_text();
+  bool m_reading_variable = false;
+  smart_ptr<as_string> m_shared_text;  // see shared_text()
+  text_glyph_record m_layout_record;     // see append_text()
+  array<array<glyph>> m_spare_glyphs;    // see push_record()
+  void push_record(text_glyph_record& r);
+  // The bound variable's last string, kept for the next read (see to_string()).
+  as_value m_variable_value;
+  as_value m_variable_write;  // the last text written to the bound variable
   bool m_has_number_text = false;
   uint64_t m_number_bits = 0;
   bx_string m_number_text;

@@ -64,6 +64,12 @@ void start_record(array<text_glyph_record>& records, text_glyph_record* r, float
 void edit_text_character::format_text(bool html) {
   m_render_cache->m_glyph_cache_generation = ~0ull;
   m_render_cache->m_bitmap_glyph_cache_generation = ~0ull;
+  // The glyph arrays of the records laid out last keep their room for the next layout.
+  for (int i = 0; i < m_glyph_records.size(); ++i) {
+    m_spare_glyphs.push_back(array<glyph>());
+    m_spare_glyphs.back().swap(m_glyph_records[i].m_glyphs);
+    m_spare_glyphs.back().resize(0);  // the room only: no glyph (nor its picture) is held
+  }
   m_glyph_records.resize(0);
   m_pen_x = m_pen_y = 0;
   m_line_start = 0;
@@ -99,6 +105,19 @@ void edit_text_character::format_text(bool html) {
   if (r && r->m_auto_load_glyphs_enabled) preload_glyphs();
 }
 
+// The record joins the field's records with its glyphs, and the record being laid out
+// takes a spare glyph array in their place: no glyph array is copied.
+void edit_text_character::push_record(text_glyph_record& r) {
+  m_glyph_records.push_back(text_glyph_record());
+  text_glyph_record& added = m_glyph_records.back();
+  added.m_style = r.m_style;
+  added.m_glyphs.swap(r.m_glyphs);
+  if (m_spare_glyphs.size() > 0) {
+    r.m_glyphs.swap(m_spare_glyphs.back());
+    m_spare_glyphs.pop_back();
+  }
+}
+
 void edit_text_character::append_text(const bx_string& run, const text_attributes& a, bool html) {
   font* f = a.m_font.get_ptr();
   if (!f) return;
@@ -114,7 +133,11 @@ void edit_text_character::append_text(const bx_string& run, const text_attribute
   const float paragraph = m_left_margin + m_indent > 0 ? m_left_margin + m_indent : 0.0f;
   const int pixel_size = text_pixel_size(size);
 
-  text_glyph_record r;
+  // The record being laid out is the field's own, so that its glyph array keeps its room
+  // from one layout to the next (a HUD field's text changes frame after frame).
+  text_glyph_record& r = m_layout_record;
+  r.m_style = text_style();
+  r.m_glyphs.resize(0);
   start_record(m_glyph_records, &r, baseline);
   r.m_style.m_font = a.m_font;
   r.m_style.m_x_offset = paragraph + m_pen_x;
@@ -150,7 +173,7 @@ void edit_text_character::append_text(const bx_string& run, const text_attribute
         previous = 10;
         continue;
       }
-      m_glyph_records.push_back(r);
+      push_record(r);
       align_line(m_alignment, m_line_start, x);
       x = paragraph;
       y += line_height + gap;
@@ -196,7 +219,7 @@ void edit_text_character::append_text(const bx_string& run, const text_attribute
       if (wrap_limit > next_x) {
         x = next_x;
       } else {
-        m_glyph_records.push_back(r);
+        push_record(r);
         y += line_height + gap;
         x = m_left_margin;
         restart(x, y);
@@ -236,7 +259,9 @@ void edit_text_character::append_text(const bx_string& run, const text_attribute
   }
   m_cursor_x += f->m_leading * s;
   m_cursor_y -= size + (f->m_leading - f->m_descent) * s;
-  m_glyph_records.push_back(r);
+  push_record(r);
+  r.m_style = text_style();  // holds no font between layouts
+  r.m_glyphs.resize(0);
   m_pen_x += x - x0;
   m_pen_y += y - y0;
 }
@@ -283,7 +308,7 @@ void edit_text_character::append_image(const bx_string& source, int width, int h
   r.m_style.m_has_x_offset = r.m_style.m_has_y_offset = true;
   r.m_style.m_font_by_id = false;
   r.m_glyphs.push_back(gl);
-  m_glyph_records.push_back(r);
+  push_record(r);
   m_pen_x += static_cast<float>(width) * 20.0f;
 }
 

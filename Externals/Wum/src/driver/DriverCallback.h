@@ -22,6 +22,7 @@ class DriverCallbackInterface : public DriverInterface {
 
   void SetDefaultParameter();
   bool IsActive() const { return m_active.load(); }
+  bool CanCreateSources() override { return m_active.load(); }
   int GetSourceCount();
 
  protected:

@@ -47,6 +47,9 @@ class DriverInterface : public WumObject {
   virtual int SetOutputMode(WumOutputMode) { return 0; }
   virtual WumOutputMode GetOutputMode() { return WUM_OUTPUT_MODE_DEFAULT; }
   virtual void PrintDebug() = 0;
+  // Whether CreateDriverSource() can make a voice now: false while the platform output is
+  // not up.
+  virtual bool CanCreateSources() { return true; }
   virtual DriverSourceInterface* CreateDriverSource(void* trackParams, void* driverParams, int priority) = 0;
   virtual void DestroyDriverSource(DriverSourceInterface* source) = 0;
 };

@@ -31,6 +31,12 @@ EmitterHandle WumEngineInternal::MakeEmitter(DataHandle& handle, int priority, v
     m_liveDataAccess.ReleaseReadAccess();
     return EmitterHandle();
   }
+  // Without a voice an emitter would die at the next update: none is made (the game asks
+  // again frame after frame while the output is down, and would allocate for it each time).
+  if (!m_driver || !m_driver->CanCreateSources()) {
+    m_liveDataAccess.ReleaseReadAccess();
+    return EmitterHandle();
+  }
   StreamInterface* stream = data->GetStream();
   DecoderInterface* decoder = data->GetDecoder();
   int decoderType = decoder ? decoder->GetType() : -1;

@@ -65,6 +65,7 @@ CBatchSceneNode::~CBatchSceneNode() {
   VisibleIndexCache = nullptr;
   VisibleIndexStorage = nullptr;
   TransparentIndexBuffer.reset();
+  SolidIndexBuffer.reset();
   Mesh.reset();
 }
 
@@ -377,15 +378,23 @@ void CBatchSceneNode::renderSolidBatch(video::IVideoDriver* driver, uint32_t bat
   const CMeshBuffer* buffer = Mesh->getBatch(batch).MeshBuffer.get();
   const video::IBuffer* source = buffer ? buffer->getPrimitiveStream().IndexBuffer.get() : nullptr;
   if (!source || buffer->getPrimitiveStream().IndexType != video::EIT_16BIT) return;
-  boost::intrusive_ptr<video::IBuffer> indices;
+  // One index buffer object serves every solid batch, pointed at the batch's indices for its
+  // draw and at nothing after it: none is made per draw.
+  const auto pointAt = [this, driver](uint32_t bytes, void* data) {
+    if (SolidIndexBuffer)
+      SolidIndexBuffer->reset(bytes, data, false);
+    else
+      SolidIndexBuffer = driver->createBuffer(video::EBT_INDEX, video::EBU_PROCESS, bytes, data, false);
+    return SolidIndexBuffer.get() != nullptr;
+  };
+  bool indices = false;
   uint32_t count = 0;
   void* scratch = nullptr;
   if (HasVisibleIndexCache && VisibleIndexCache && int32_t(batch) < SolidBatchCount) {
     uint32_t* entry = VisibleIndexCache + 3 * size_t(batch);
     if (entry[1] != 0) {
-      indices = driver->createBuffer(video::EBT_INDEX, video::EBU_PROCESS, entry[1] * 2,
-                                     VisibleIndexStorage + entry[2], false);
-      if (indices && r.Dirty) entry[0] = updateIndices(batch, *indices, *source);
+      indices = pointAt(entry[1] * 2, VisibleIndexStorage + entry[2]);
+      if (indices && r.Dirty) entry[0] = updateIndices(batch, *SolidIndexBuffer, *source);
     }
     count = entry[0];
   } else {
@@ -393,13 +402,15 @@ void CBatchSceneNode::renderSolidBatch(video::IVideoDriver* driver, uint32_t bat
     if (size) {
       scratch = core::allocProcessBuffer(static_cast<int>(size * 2));
       if (scratch) {
-        indices = driver->createBuffer(video::EBT_INDEX, video::EBU_PROCESS, size * 2, scratch, false);
-        if (indices) count = updateIndices(batch, *indices, *source);
+        indices = pointAt(size * 2, scratch);
+        if (indices) count = updateIndices(batch, *SolidIndexBuffer, *source);
       }
     }
   }
-  if (indices) drawBatch(driver, batch, indices, count);
-  indices.reset();
+  if (indices) {
+    drawBatch(driver, batch, SolidIndexBuffer, count);
+    SolidIndexBuffer->reset(0, nullptr, false);
+  }
   if (scratch) core::releaseProcessBuffer(scratch);
   r.CountAtLastDraw = r.VisibleCount;
 }

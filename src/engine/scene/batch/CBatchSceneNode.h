@@ -112,6 +112,7 @@ class CBatchSceneNode : public IMeshSceneNode {
   int32_t SolidBatchCount;
   bool RegisterSolidBatchesOnce;
   boost::intrusive_ptr<video::IBuffer> TransparentIndexBuffer;
+  boost::intrusive_ptr<video::IBuffer> SolidIndexBuffer;
   bool HasVisibleIndexCache;
   // Cache: per solid batch (count, capacity, offset in indices), then the index storage.
   uint32_t* VisibleIndexCache;
