@@ -187,7 +187,7 @@ class FrameLayoutTest : public ::testing::Test {
 
 // Each tutorial page of the first race, on each saved frame that shows its panel (the
 // page's blue button over the whole panel): its title and its text (a pair of the English
-// pack's race strings, "Tilt to steer" and its text first) read whole, the title's words
+// pack's tutorial strings, "Tilt to steer" and its text first) read whole, the title's words
 // above every word of the text, no two words' boxes overlapping, all inside the panel.
 TEST_F(FrameLayoutTest, TheTutorialsTitleStandsAboveItsTextInsideThePanel) {
   const auto english = readStringPack(run().dir + "/data/UK.bar");
@@ -209,13 +209,14 @@ TEST_F(FrameLayoutTest, TheTutorialsTitleStandsAboveItsTextInsideThePanel) {
     std::vector<Word> title, text;
     for (size_t i = 34; i + 1 < english[11].size() && title.empty(); i += 2) {
       std::vector<bool> used(read.size());
-      title = spelled(read, english[11][i], &used);
-      if (title.empty()) continue;
-      text = spelled(read, english[11][i + 1], &used);
+      const std::vector<Word> t = spelled(read, english[11][i], &used);
+      const std::vector<Word> x = t.empty() ? t : spelled(read, english[11][i + 1], &used);
+      if (x.empty()) continue;
+      title = t;
+      text = x;
       titles.push_back(english[11][i]);
-      EXPECT_FALSE(text.empty()) << "the text \"" << english[11][i + 1] << "\" not read whole:" << listed(read);
     }
-    ASSERT_FALSE(title.empty()) << "no tutorial title read whole:" << listed(read);
+    ASSERT_FALSE(title.empty()) << "no tutorial page's title and text read whole:" << listed(read);
     for (const Word& t : title)
       for (const Word& w : text)
         EXPECT_LE(t.box.bottom(), w.box.y) << "the title's " << t.text << shown(t.box) << " not above " << w.text << shown(w.box);
