@@ -75,7 +75,7 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
   // "btnQuickRace" in the main menu's movie on the monitor, "btn_normal_race" in the
   // quick-race movie on the desk, whose screen fills the middle of the frame in the desk's
   // pose, the garage floor below it.
-  EXPECT_TRUE(near(menu.at(455, 176), 32, 96, 192));
+  EXPECT_TRUE(near(menu.at(455, 176), 16, 48, 128));  // the monitor's dark blue
   EXPECT_TRUE(near(desk.at(505, 136), 32, 96, 192));
   // The screens read left to right from their poses: tesseract reads the monitor's labels
   // in the main menu and the desk's in the quick-race menu.

@@ -160,7 +160,7 @@ TEST_F(OcrFramesTest, TheMonitorShowsAtLeastFourOfTheMainMenusLabels) {
   EXPECT_GE(found, 4) << text;
 }
 
-// The numeral is read in the countdown's panel, the middle of the HUD: 140 x 90 from
+// The numeral is read in the countdown's panel, the middle of the HUD: 140 x 86 from
 // (170, 90) of the 480 x 320 movie, stretched over the 800 x 480 frame.
 TEST_F(OcrFramesTest, TheCountdownShowsANumeralAndTheDriveGo) {
   Rgb frame;
@@ -179,17 +179,20 @@ TEST_F(OcrFramesTest, TheDriveShowsTheSpeedWithItsUnitAndTheRaceCounters) {
   const std::string text = ocr("race_drive");
   expectReadable("race_drive", text);
   EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]+ ?km/h"))) << text;
-  // The takedown race's counters: takedowns of the target ("0/1"), read in their box at the
-  // top left (124 x 40 from (15, 43) of the 480 x 320 movie, where the rain and the minimap
-  // behind it leave the whole frame's reading unsure), and the time left.
+  // The takedown race's counters, each read in its box (where the rain and the minimap behind
+  // them, or the countdown's GO beside them, leave the whole frame's reading unsure): the
+  // takedowns of the target ("0/1") at the top left, 124 x 40 from (15, 43) of the 480 x 320
+  // movie, and the time left at the top right, 120 x 36 from (300, 45).
   Rgb frame;
   ASSERT_TRUE(readRgb(s_dir + "/frames/race_drive.png", &frame));
-  const int x = 15 * frame.width / 480, y = 43 * frame.height / 320;
-  const int w = 124 * frame.width / 480, h = 40 * frame.height / 320;
-  const std::string counter =
-      ocr("race_drive", std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y), 7);
+  auto part = [&](int x, int y, int w, int h) {
+    return std::to_string(w * frame.width / 480) + "x" + std::to_string(h * frame.height / 320) + "+" +
+           std::to_string(x * frame.width / 480) + "+" + std::to_string(y * frame.height / 320);
+  };
+  const std::string counter = ocr("race_drive", part(15, 43, 124, 40), 7);
   EXPECT_TRUE(std::regex_search(counter, std::regex("[0-9OQo] ?/ ?[0-9lI]+"))) << counter;
-  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]:[0-9]{2}\\.[0-9]{2}"))) << text;
+  const std::string timeLeft = ocr("race_drive", part(300, 45, 120, 36), 7);
+  EXPECT_TRUE(std::regex_search(timeLeft, std::regex("[0-9]:[0-9]{2}\\.[0-9]{2}"))) << timeLeft;
 }
 
 TEST_F(OcrFramesTest, TheResultPageShowsThePlayersRow) {

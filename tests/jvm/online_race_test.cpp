@@ -47,12 +47,14 @@ TEST_F(OnlineWalkTest, ARaceLaunchedFromAnOnlineRoomIsRacedOverTheGameServerToTh
   }
 
   // The end of race as the player sees it: its one row, the player's place, name and race
-  // time, read off the step frame as the game gave it to the movie (its net trace).
+  // time, read off the step frame as the game gave it to the movie (its net trace), in the
+  // table's panel (tesseract's layout pass over the whole mostly dark frame may find no
+  // text block at all).
   std::smatch row;
   const std::regex traced("End_Race_Multi row 1 ann ([0-9]+:[0-9]{2}\\.[0-9]{3})");
   ASSERT_TRUE(std::regex_search(r.err, row, traced)) << r.err;
   EXPECT_EQ(r.err.find("End_Race_Multi row 2 "), std::string::npos) << r.err;
-  const std::string text = ocrText(dir + "/frames/race_result.png", dir + "/ocr.err");
+  const std::string text = frameText(dir, "race_result", "760x340+20+20");
   EXPECT_NE(text.find("ann"), std::string::npos) << text;
   EXPECT_NE(text.find(row[1].str()), std::string::npos) << row[1].str() << "\n" << text;
 }

@@ -30,11 +30,12 @@ bool loadingTag(const unsigned char* p) { return near(p, 160, 96, 240); }
 bool mainMenuTag(const unsigned char* p) { return near(p, 192, 192, 48); }
 
 // The garage monitor's part of the frame at the main menu's camera pose, square on to its
-// front, where its quad shows the main menu's movie: the pixels of the movie's buttons there.
+// front, where its quad shows the main menu's movie: the pixels of the movie's buttons (their
+// dark blue) there.
 int monitorButtonPixels(const Rgb& image) {
   int count = 0;
   for (unsigned y = 134; y < 290; ++y)
-    for (unsigned x = 335; x < 465; ++x) count += near(image.at(x, y), 32, 96, 192);
+    for (unsigned x = 335; x < 465; ++x) count += near(image.at(x, y), 16, 48, 128);
   return count;
 }
 

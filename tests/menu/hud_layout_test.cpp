@@ -103,6 +103,36 @@ TEST(HudLayout, EveryTextReadsAndStaysClearAtEveryContainerSize) {
   }
 }
 
+// The countdown's panel shows over the race's boxes (GO stays up while the race starts): it
+// stands clear of each box the counters' container holds (the speed, the labels, counters,
+// timers and meters) at every size, and of the in-game messages' lines under it.
+TEST(HudLayout, TheCountdownsPanelStandsClearOfTheRacesBoxesAndMessages) {
+  std::unique_ptr<kestrtest::MenuMovieWriter> hud = kestrtest::menuSample(8);
+  int panelAt[4] = {}, containerAt[4] = {};
+  ASSERT_TRUE(hud->clipRect("countdown_mc", panelAt));
+  ASSERT_TRUE(hud->clipRect("hud.container", containerAt));
+  const double panel[4] = {double(panelAt[0]), double(panelAt[1]), double(panelAt[2]), double(panelAt[3])};
+  int boxes = 0;
+  for (const std::string& path : hud->instancePaths()) {
+    int r[4] = {};
+    const bool box = path.rfind("hud.container.", 0) == 0 && path.find('.', 14) == std::string::npos;
+    const bool message = path.rfind("txt_hud_", 0) == 0;
+    if ((!box && !message) || !hud->clipRect(path, r) || r[2] <= 0 || r[3] <= 0) continue;
+    boxes += box;
+    for (double s : {0.8, 1.0, 1.2}) {
+      double at[4] = {double(r[0]), double(r[1]), double(r[2]), double(r[3])};
+      if (box) {
+        for (int i = 0; i < 2; ++i) at[i] = containerAt[i] + s * (at[i] - containerAt[i]);
+        at[2] *= s;
+        at[3] *= s;
+      }
+      EXPECT_TRUE(layoutcheck::apart(panel, at))
+          << path << " " << layoutcheck::rect(at) << " at " << s << " under the countdown " << layoutcheck::rect(panel);
+    }
+  }
+  EXPECT_GE(boxes, 8);
+}
+
 // The race's own pages over the whole screen (the pause menu, the result, end and unlock
 // pages) read as the heads-up movie does.
 TEST(HudLayout, TheRacePagesTextsReadClearOfEachOtherTheTagAndTheStatisticsLine) {

@@ -2,7 +2,8 @@
 // builder placed it: every text lies on the stage and is at least 9 pixels high on the
 // device's screen, no two texts overlap, a text lies over a button only as its label
 // (wholly inside it), and no text or button lies under the movie's page tag or, on a movie
-// drawn over the whole screen, under the launcher's statistics line.
+// drawn over the whole screen, under the launcher's statistics line; the tag and the line
+// stand apart themselves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,9 +35,20 @@ struct Display {
 
 // The launcher's statistics line ("FPS: 60 | DrawCalls3D: 123 | Tris: 12345", drawn at
 // (10, 10) in the GUI's default font) on the 800 x 480 screen, with room for longer counts.
-const double kOverlay[4] = {10, 10, 290, 16};
-const double kScreen[2] = {800, 480};
-const double kPageTag[4] = {0, 0, 16, 16};
+constexpr double kOverlay[4] = {10, 10, 290, 16};
+constexpr double kScreen[2] = {800, 480};
+// The page tag on the 800 x 480 screen, as the movie writer sizes it for every movie.
+constexpr double kPageTag[4] = {0, 0, kestrtest::MenuMovieWriter::kPageTagOnScreen,
+                                kestrtest::MenuMovieWriter::kPageTagOnScreen};
+
+// Edges that meet are apart: scaled edges meet within rounding.
+constexpr bool apart(const double a[4], const double b[4]) {
+  return a[0] + a[2] <= b[0] + 1e-6 || b[0] + b[2] <= a[0] + 1e-6 || a[1] + a[3] <= b[1] + 1e-6 ||
+         b[1] + b[3] <= a[1] + 1e-6;
+}
+
+// The tag and the statistics line stand apart on the screen, whichever movie is up.
+static_assert(apart(kPageTag, kOverlay), "the page tag lies under the statistics line");
 
 inline std::vector<Item> items(const kestrtest::MenuMovieWriter& movie) {
   std::vector<Item> out;
@@ -49,12 +61,6 @@ inline std::vector<Item> items(const kestrtest::MenuMovieWriter& movie) {
   for (const std::string& field : movie.textFields()) add(field.substr(0, field.find('=')), true);
   for (const std::string& button : movie.buttons()) add(button, false);
   return out;
-}
-
-// Edges that meet are apart: scaled edges meet within rounding.
-inline bool apart(const double a[4], const double b[4]) {
-  const double e = 1e-6;
-  return a[0] + a[2] <= b[0] + e || b[0] + b[2] <= a[0] + e || a[1] + a[3] <= b[1] + e || b[1] + b[3] <= a[1] + e;
 }
 
 inline bool inside(const double a[4], const double b[4]) {
@@ -71,9 +77,14 @@ inline std::string rect(const double r[4]) {
 // place.
 inline void expectReadable(const std::vector<Item>& all, double width, double height, const Display& display,
                            bool pageTag, const std::function<bool(const std::string&, const std::string&)>& takeTurns) {
-  double overlay[4] = {};
-  if (display.fullScreen)
-    for (int i = 0; i < 4; ++i) overlay[i] = kOverlay[i] * (i % 2 ? height / kScreen[1] : width / kScreen[0]);
+  // The statistics line and the page tag in the movie's pixels (the tag is sized for the
+  // screen on every movie, drawn over the whole screen or not).
+  double overlay[4] = {}, tag[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const double toMovie = i % 2 ? height / kScreen[1] : width / kScreen[0];
+    if (display.fullScreen) overlay[i] = kOverlay[i] * toMovie;
+    tag[i] = kPageTag[i] * toMovie;
+  }
   for (size_t i = 0; i < all.size(); ++i) {
     const Item& a = all[i];
     if (a.text) {
@@ -84,7 +95,7 @@ inline void expectReadable(const std::vector<Item>& all, double width, double he
     // A button over the whole stage (the title's "touch to start") is a tap anywhere.
     const bool wholeStage = !a.text && a.r[2] >= width && a.r[3] >= height;
     if (pageTag && !wholeStage) {
-      EXPECT_TRUE(apart(a.r, kPageTag)) << a.path << " " << rect(a.r) << " under the page tag";
+      EXPECT_TRUE(apart(a.r, tag)) << a.path << " " << rect(a.r) << " under the page tag";
     }
     if (display.fullScreen && !wholeStage) {
       EXPECT_TRUE(apart(a.r, overlay)) << a.path << " " << rect(a.r) << " under the statistics line";

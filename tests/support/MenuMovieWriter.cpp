@@ -50,16 +50,21 @@ SwfColor colorOf(uint32_t rgb) {
 }
 
 // A DefineShape3 of one filled rectangle from (x0, y0) to (x1, y1) pixels.
-SwfTag rectangleTag(int id, int x0, int y0, int x1, int y1, uint32_t rgb) {
+// A filled rectangle from (x0, y0) to (x1, y1) in twips.
+SwfTag rectangleTwipsTag(int id, int x0, int y0, int x1, int y1, uint32_t rgb) {
   SwfShape shape;
   shape.tagType = 32;
-  shape.bounds = {x0 * 20, x1 * 20, y0 * 20, y1 * 20};
+  shape.bounds = {x0, x1, y0, y1};
   SwfFillStyle fill;
   fill.color = colorOf(rgb);
   shape.fills = {fill};
-  shape.moveTo(x0 * 20, y0 * 20).fill0(1);
-  shape.lineTo(x1 * 20, y0 * 20).lineTo(x1 * 20, y1 * 20).lineTo(x0 * 20, y1 * 20).lineTo(x0 * 20, y0 * 20);
+  shape.moveTo(x0, y0).fill0(1);
+  shape.lineTo(x1, y0).lineTo(x1, y1).lineTo(x0, y1).lineTo(x0, y0);
   return {32, shape.tagBody(static_cast<uint16_t>(id))};
+}
+
+SwfTag rectangleTag(int id, int x0, int y0, int x1, int y1, uint32_t rgb) {
+  return rectangleTwipsTag(id, x0 * 20, y0 * 20, x1 * 20, y1 * 20, rgb);
 }
 
 SwfTag placeTag(int id, int depth, const char* name, int x, int y) {
@@ -252,6 +257,15 @@ void MenuMovieWriter::controller(const std::string& path, const std::vector<int>
   function(owner + "useState", {"s"}, "_root.page_tag.gotoAndStop('state_' + s);" + (onState.empty() ? "" : " " + onState));
 }
 
+void MenuMovieWriter::recolour(const std::string& path, uint32_t rgb) { node(path).rgb = rgb; }
+
+void MenuMovieWriter::pageTag(uint32_t rgb) {
+  Node& tag = node("page_tag");
+  tag.x = 0;
+  tag.y = 0;
+  tag.tagStates = {{0, rgb}};
+}
+
 void MenuMovieWriter::text(const std::string& parentPath, const std::string& name, const std::string& variable,
                            const std::string& key, bool html) {
   Node& n = node(parentPath.empty() ? name : parentPath + "." + name);
@@ -346,9 +360,11 @@ bool MenuMovieWriter::emit(Node& n, std::vector<SwfTag>& out, int& nextId) {
   }
   std::vector<int> shapes;
   if (!n.tagStates.empty()) {
+    // kPageTagOnScreen pixels of the 800 x 480 screen each way, in the movie's twips.
+    const int w = m_width * 20 * kPageTagOnScreen / 800, h = m_height * 20 * kPageTagOnScreen / 480;
     for (const auto& state : n.tagStates) {
       shapes.push_back(nextId++);
-      out.push_back(rectangleTag(shapes.back(), 0, 0, 16, 16, state.second));
+      out.push_back(rectangleTwipsTag(shapes.back(), 0, 0, w, h, state.second));
     }
   } else if (n.w > 0 && n.h > 0) {
     shapes.push_back(nextId++);

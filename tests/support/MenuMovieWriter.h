@@ -38,6 +38,8 @@ class MenuMovieWriter {
   // root when the path has no dot). With w and h above 0 it shows a filled rectangle of
   // that colour (0xRRGGBB), which is also its hit area. Parents are made on the way.
   void clip(const std::string& path, int x, int y, int w = 0, int h = 0, uint32_t rgb = 0x404040);
+  // The clip at path (a button too) filled with another colour, its place and size kept.
+  void recolour(const std::string& path, uint32_t rgb);
   // A button at that path (the last name must hold "btn"); extra runs in its handler
   // after the click is reported.
   void button(const std::string& path, int x, int y, int w, int h, const std::string& extra = "");
@@ -45,10 +47,17 @@ class MenuMovieWriter {
   // then runs body.
   void function(const std::string& qualifiedName, const std::vector<std::string>& params,
                 const std::string& body = "");
+  // The page tag's side on the 800 x 480 screen, where a movie is stretched over the whole
+  // screen: a square at the top left corner that ends above and left of the launcher's
+  // statistics line at (10, 10). In the movie's own pixels it is kPageTagOnScreen * width
+  // / 800 wide and kPageTagOnScreen * height / 480 high.
+  static constexpr int kPageTagOnScreen = 8;
   // The controller clip at that path: its useState(state) records the call and shows the
   // page_tag frame of that state; each state gets its own tag colour. onState runs after,
   // with the state in s.
   void controller(const std::string& path, const std::vector<int>& states, const std::string& onState = "");
+  // A page tag of one colour (a movie without a controller, as the loading screen).
+  void pageTag(uint32_t rgb);
   // A text field named name inside the clip at parentPath ("" the root), bound to the
   // variable of that name, the parent's variable set from getString(key) on the first
   // frame (no key: left empty).

@@ -36,6 +36,9 @@ Movie splashScreen() {
   return m;
 }
 
+// The main menu's buttons on the garage monitor.
+const uint32_t kMonitorButton = 0x103080;
+
 Movie mainMenu() {
   Movie m(new MenuMovieWriter(256, 256, 30));
   m->controller("main_menu_movie_controller", {0, 1, 2, 3});
@@ -45,6 +48,10 @@ Movie mainMenu() {
                  {"MENU_TEXTS:CAREER", "MENU_TEXTS:QUICK_RACE", "MENU_TEXTS:GARAGE", "MENU_TEXTS:MULTIPLAYER",
                   "MENU_TEXTS:OPTIONS", "MENU_TEXTS:MORE_GAMES"},
                  48, 20, 160, 24, true);
+  // The monitor shows the movie lit and filtered, its labels at the height the buttons
+  // allow: a dark blue under them, so their white reads as strongly as a player expects.
+  for (const char* button : {"btnCareer", "btnQuickRace", "btnGarage", "btnMultiplayer", "btnOptions", "btnMoreGames"})
+    m->recolour(button, kMonitorButton);
   // The completion under the column.
   m->text("", "txt_completion", "career_completion", "", 68, 196, 120, 24);
   m->function("apply_CarrerBtn_String", {"t"}, "_root.career_completion = t;");

@@ -199,8 +199,9 @@ Movie hud() {
   m->clip("error_screen2", 100, 150, 280, 40, 0x802020);
   m->clip("CountDown_msg", 190, 200, 100, 30, 0x802020);
   // The start countdown in the middle: a frame a step, "3", "2", "1" and "GO", each frame
-  // with a text field of its own.
-  m->clip("countdown_mc", 170, 80, 140, 90, kPanel);
+  // with a text field of its own. Its panel stands below the counters' boxes at their
+  // largest (120 % reaches down to y 88) and above the in-game messages (from y 176).
+  m->clip("countdown_mc", 170, 90, 140, 86, kPanel);
   const char* const kCount[] = {"three", "two", "one", "go"};
   for (int step = 1; step <= 4; ++step) {
     m->frameLabel("countdown_mc", step, "step_" + std::to_string(step));
@@ -277,7 +278,7 @@ Movie loading(int width, int height) {
   m->initScript("spinner", "_global.spinner_steps = 12;");
   // The screen's own page tag, a colour no controller state takes, so a frame shows that
   // the loading (or resume) screen is up.
-  m->clip("page_tag", 0, 0, 16, 16, 0xA060F0);
+  m->pageTag(0xA060F0);
   m->exportBitmap("Loading02", 8, 8, 0x3060A0);
   m->frameScript("", 1, "stop();");
   return m;

@@ -762,13 +762,13 @@ TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
       strova::core::position2d<int> touch(x, y);
       Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 1, touch, monitor, nullptr);
       if (touch.X < 4 || touch.Y < 4 || touch.X > 251 || touch.Y > 251) continue;  // off or at the edge
-      if (touch.X < 24 && touch.Y < 24) continue;  // the controller's page tag in the corner
+      if (touch.X < 8 && touch.Y < 8) continue;  // the controller's page tag in the corner
       const int k = kind(touch.X, touch.Y);
       if (k < 0) continue;
       const uint8_t* p = &frame[4 * (static_cast<size_t>(H - 1 - y) * W + x)];
       if (k == 1) {
-        // The button's blue, or its label's light text over it.
-        EXPECT_TRUE(p[2] > 150 && p[2] >= p[0]) << x << "," << y << " movie " << touch.X << "," << touch.Y;
+        // The button's dark blue, or its label's light text over it.
+        EXPECT_TRUE(p[2] > 100 && p[2] >= p[0]) << x << "," << y << " movie " << touch.X << "," << touch.Y;
         ++onButtons;
       } else {
         EXPECT_LT(p[0] + p[1] + p[2], 30) << x << "," << y << " movie " << touch.X << "," << touch.Y;
