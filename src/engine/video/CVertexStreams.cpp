@@ -45,8 +45,7 @@ CVertexStreams::~CVertexStreams() {
   for (SVertexStream* s = getStreams(); s != m_streamsEnd; ++s) s->~SVertexStream();
 }
 
-void CVertexStreams::drop() const {
-  if (--m_referenceCount != 0) return;
+void CVertexStreams::destroy() const {
   CVertexStreams* self = const_cast<CVertexStreams*>(this);
   self->~CVertexStreams();
   StrovaFree(self);

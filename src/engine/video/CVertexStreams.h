@@ -86,7 +86,10 @@ class CVertexStreams {
   static void getAttributeDefaults(unsigned int attribute, unsigned short& valueType, unsigned short& components);
 
   void grab() const { ++m_referenceCount; }
-  void drop() const;
+  // Inline: a draw passes its set as a reference to a const set, a grab and a drop a draw.
+  void drop() const {
+    if (--m_referenceCount == 0) destroy();
+  }
   int getReferenceCount() const { return m_referenceCount; }
 
  private:
@@ -96,6 +99,8 @@ class CVertexStreams {
   CVertexStreams& operator=(const CVertexStreams&) = delete;
 
   static CVertexStreams* create(unsigned char texCoordSetCount, unsigned char streamCount);
+  // Destroys and frees the set, its last reference gone.
+  void destroy() const;
 
   mutable int m_referenceCount = 0;
   unsigned int m_attributeMask = 0;

@@ -106,10 +106,12 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
   // Most repeats find every cache holding what the draw needs: then the draw is the only call.
   const SRepeatDraw& r = Repeat;
   const uint64_t* held = static_cast<CGLSLShader*>(pass.Shader.get())->getUploadedGenerations();
-  if (commitsIndirectBindings(pass, r.MaterialUniformCount) ||
+  // The model, the one most often new (a node after another), is asked first.
+  if (held[ETS_WORLD] != ShaderMatrices.getGeneration(ETS_WORLD) ||
+      commitsIndirectBindings(pass, r.MaterialUniformCount) ||
       held[ETS_VIEW] != ShaderMatrices.getGeneration(ETS_VIEW) ||
       held[ETS_PROJECTION] != ShaderMatrices.getGeneration(ETS_PROJECTION) ||
-      held[ETS_WORLD] != ShaderMatrices.getGeneration(ETS_WORLD) || this->ShadowState.BufferBinding[EBT_VERTEX] != name ||
+      this->ShadowState.BufferBinding[EBT_VERTEX] != name ||
       r.PointerStamp != this->getAttributeCacheStamp() || r.PointerBuffer != name ||
       r.Enabled != this->ShadowState.EnabledAttributeMask)
     return drawRepeatChanged(pass, primitives, indexBase, name);

@@ -31,7 +31,8 @@ void CShaderMatrices::renewGenerations() {
 void CShaderMatrices::set(E_TRANSFORMATION_STATE state, const Matrix& matrix) {
   if (!core::sameMatrixBits(Sources[state].pointer(), matrix.pointer())) Generations[state] = GenerationSource.take();
   Sources[state] = matrix;
-  static const uint32_t dependents[ETS_COUNT] = {ViewDependents, ModelDependents, ProjectionDependents};
+  static const uint32_t dependents[ETS_COUNT] = {ViewDependents | ViewProjectionBit, ModelDependents,
+                                                 ProjectionDependents | ViewProjectionBit};
   Dirty |= dependents[state];
 }
 
@@ -50,18 +51,26 @@ void CShaderMatrices::invert(const Matrix& source, Matrix& out) {
   if (source.getInverse(inverse)) out = inverse;
 }
 
+const CShaderMatrices::Matrix& CShaderMatrices::getViewProjection() {
+  if (Dirty & ViewProjectionBit) {
+    ViewProjection = Sources[ETS_PROJECTION] * Sources[ETS_VIEW];
+    Dirty &= ~ViewProjectionBit;
+  }
+  return ViewProjection;
+}
+
 void CShaderMatrices::compute(E_DERIVED_MATRIX which, Matrix& out) {
   const Matrix& view = Sources[ETS_VIEW];
   const Matrix& model = Sources[ETS_WORLD];
   const Matrix& projection = Sources[ETS_PROJECTION];
   switch (which) {
     case EDM_MODEL_VIEW: out = view * model; break;
-    case EDM_MODEL_VIEW_PROJECTION: out = projection * (view * model); break;
+    case EDM_MODEL_VIEW_PROJECTION: out = getViewProjection() * model; break;
     case EDM_MODEL_INVERSE: invert(model, out); break;
     case EDM_VIEW_INVERSE: invert(view, out); break;
     case EDM_VIEW_PROJECTION_INVERSE: invert(view * projection, out); break;
     case EDM_MODEL_VIEW_INVERSE: invert(view * model, out); break;
-    case EDM_MODEL_VIEW_PROJECTION_INVERSE: invert(projection * (view * model), out); break;
+    case EDM_MODEL_VIEW_PROJECTION_INVERSE: invert(getViewProjection() * model, out); break;
     case EDM_MODEL_INVERSE_TRANSPOSE: out = getDerived(EDM_MODEL_INVERSE).getTransposed(); break;
     case EDM_VIEW_INVERSE_TRANSPOSE: out = getDerived(EDM_VIEW_INVERSE).getTransposed(); break;
     case EDM_VIEW_PROJECTION_INVERSE_TRANSPOSE:
@@ -74,7 +83,7 @@ void CShaderMatrices::compute(E_DERIVED_MATRIX which, Matrix& out) {
     case EDM_MODEL_TRANSPOSE: out = model.getTransposed(); break;
     case EDM_VIEW_TRANSPOSE: out = view.getTransposed(); break;
     case EDM_MODEL_VIEW_TRANSPOSE: out = (view * model).getTransposed(); break;
-    case EDM_MODEL_VIEW_PROJECTION_TRANSPOSE: out = (projection * (view * model)).getTransposed(); break;
+    case EDM_MODEL_VIEW_PROJECTION_TRANSPOSE: out = (getViewProjection() * model).getTransposed(); break;
     case EDM_PROJECTION_INVERSE: invert(projection, out); break;
     case EDM_PROJECTION_TRANSPOSE: out = projection.getTransposed(); break;
     case EDM_PROJECTION_INVERSE_TRANSPOSE: out = getDerived(EDM_PROJECTION_INVERSE).getTransposed(); break;

@@ -10,7 +10,8 @@
 // model-view matrix is view × model. The view-projection products are view × projection,
 // in that order. A derived matrix is computed only when asked for and only after one of
 // its sources changed; an inverse that does not exist (determinant at most 1e-6) leaves the
-// previous value.
+// previous value. The model-view-projection products start from projection × view, kept
+// while the camera stays: a new model costs one product, not two.
 //
 // Not done here: uploading (the driver's automatic parameters), the projection's
 // conversion to OpenGL depth (the caller sets the converted projection).
@@ -86,6 +87,11 @@ class CShaderMatrices {
 
  private:
   __attribute__((hot)) void compute(E_DERIVED_MATRIX which, Matrix& out);
+  // projection × view, computed first when its bit is set.
+  const Matrix& getViewProjection();
+  // The dirty bit of the kept projection × view, past the derived matrices' bits: the view
+  // and the projection set it, the model does not.
+  static constexpr uint32_t ViewProjectionBit = 1u << EDM_COUNT;
   // Hands out generations no other source in the process had or will have: the next of a
   // block taken from the process-wide count, a new block when this one is used up (one
   // atomic step per block, not per change). A copy starts without a block, so that two
@@ -103,6 +109,7 @@ class CShaderMatrices {
 
   Matrix Sources[ETS_COUNT];
   Matrix Derived[EDM_COUNT];
+  Matrix ViewProjection;
   uint32_t Dirty;
   uint32_t ComputeCount;
   uint64_t Generations[ETS_COUNT];
