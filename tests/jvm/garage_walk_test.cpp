@@ -22,13 +22,17 @@ class GarageWalkTest : public RunFolderTest {
     RunFolderTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(copyData());
   }
+  // The launcher plays the garage walk on the copied data for the given frames.
+  Outcome playWalk(int frames) {
+    return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                          "' --data data --out frames --frame-ms 16 --frames " + std::to_string(frames) +
+                          " --save-every 0 --script '" + source + "/host/scripts/garage_walk.txt'",
+                      dir + "/stderr.txt");
+  }
 };
 
 TEST_F(GarageWalkTest, TheGarageItsCloseUpAndTheMainMenuComeInTurnAndEachFrameShowsItsPageTag) {
-  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
-                                   "' --data data --out frames --frame-ms 16 --frames 1500 --save-every 0 --script '" +
-                                   source + "/host/scripts/garage_walk.txt'",
-                               dir + "/stderr.txt");
+  const Outcome r = playWalk(1500);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   expectNoMissingTexture(dir + "/frames");
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
@@ -111,10 +115,7 @@ FrameCover Cover(const Rgb& image) {
 // The garage as a player sees it: a lit hall around the owned car, which stands large
 // enough to make out, and a close-up that holds the whole car inside the frame.
 TEST_F(GarageWalkTest, TheGarageShowsItsHallAndTheCarLargeAndTheCloseUpHoldsTheWholeCar) {
-  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
-                                   "' --data data --out frames --frame-ms 16 --frames 1000 --save-every 0 --script '" +
-                                   source + "/host/scripts/garage_walk.txt'",
-                               dir + "/stderr.txt");
+  const Outcome r = playWalk(1000);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   Rgb garage, walked, closeUp;
   ASSERT_TRUE(readRgb(dir + "/frames/garage_shown.png", &garage));

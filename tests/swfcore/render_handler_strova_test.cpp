@@ -91,6 +91,15 @@ class RenderHandlerStrovaTest : public test::HandlerGLFixture {
       m_handler->draw_bitmap(at, m_bitmaps[b].get_ptr(), coords, uv, c);
     }
   }
+  // The two bitmaps, and a frame of the many quads recorded into cache.
+  void recordManyQuads(render_cache* cache) {
+    makeTwoBitmaps();
+    begin();
+    m_handler->set_render_cache(cache);
+    drawManyQuads();
+    m_handler->set_render_cache(nullptr);
+    end();
+  }
   void TearDown() override {
     for (smart_ptr<bitmap_info>& bitmap : m_bitmaps) bitmap = nullptr;  // before the driver goes
     HandlerGLFixture::TearDown();
@@ -404,13 +413,8 @@ TEST_F(RenderHandlerStrovaTest, AReplayOverManyBatchesAndTwoTexturesDrawsWhatWas
 // entry by entry (a recording with an empty entry at its end, which is skipped, replays
 // so), each through a new handler, as the batch keeps the room it grew to.
 TEST_F(RenderHandlerStrovaTest, AReplayOfUnlikeEntriesDrawsAsOneEntryByEntry) {
-  makeTwoBitmaps();
   render_cache cache;
-  begin();
-  m_handler->set_render_cache(&cache);
-  drawManyQuads();
-  m_handler->set_render_cache(nullptr);
-  end();
+  recordManyQuads(&cache);
   ASSERT_EQ(450, cache.m_entries.size());
   // From entry 150 on, one run of quads with three indices, so that vertices fill a batch
   // first; before it, runs of unlike entries.
@@ -473,13 +477,8 @@ TEST_F(RenderHandlerStrovaTest, AReplayOfUnlikeEntriesDrawsAsOneEntryByEntry) {
 // A replay under a mask moves the recorded depths to the mask's; a later replay without a
 // mask queues those depths, as an entry-by-entry replay of the recording would.
 TEST_F(RenderHandlerStrovaTest, AReplayAfterAMaskedOneQueuesTheMaskDepths) {
-  makeTwoBitmaps();
   render_cache cache;
-  begin();
-  m_handler->set_render_cache(&cache);
-  drawManyQuads();
-  m_handler->set_render_cache(nullptr);
-  end();
+  recordManyQuads(&cache);
   begin();
   m_handler->draw(&cache);  // kept with the recorded depths
   end();
