@@ -138,8 +138,12 @@ void CMaterial::reset(const detail::material::SRenderState*) {
   init(Renderer->ParameterBlock, true);
 }
 
-uint8_t CMaterial::getRemappedTechnique() const {
-  return CMaterialRendererManager::remapTechnique(Renderer->Driver, Renderer->ID, Technique, TechniqueMapGroup);
+uint8_t CMaterial::getTechnique() const {
+  // Without an active map row the remap gives the technique back: answered here, without
+  // the call and the manager's lookups (a mesh node asks twice a frame for every buffer).
+  const IVideoDriver* driver = Renderer->Driver;
+  if (!driver || !driver->getActiveTechniqueMap().Row) return Technique;
+  return CMaterialRendererManager::remapTechnique(driver, Renderer->ID, Technique, TechniqueMapGroup);
 }
 
 void CMaterial::updateParametersHashCode(uint8_t technique) const {

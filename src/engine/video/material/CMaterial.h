@@ -67,13 +67,7 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
 
   // The technique drawn with: Technique, remapped through the driver's active technique map
   // for the material's TechniqueMapGroup.
-  // Inline while the driver has no active technique map (a mesh node asks for every buffer
-  // at its registration, its draw and the material's commit).
-  uint8_t getTechnique() const {
-    const unsigned char* const* const* row = Renderer->ActiveTechniqueRow;
-    if (!row || !*row) return Technique;
-    return getRemappedTechnique();
-  }
+  __attribute__((hot)) uint8_t getTechnique() const;
   // Recomputes technique t's hash word from the values its first pass binds.
   void updateParametersHashCode(uint8_t technique) const;
   // Refreshes technique t's word and clears its HashCodesDirty bit.
@@ -136,9 +130,6 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   core::SSharedString Name;
 
  private:
-  // The technique through the driver's active technique map.
-  uint8_t getRemappedTechnique() const;
-
   // The kept draw-sort key and what it was computed from: the epoch, technique and
   // technique group in one word (0, with its epoch 0 that is never current, when nothing is
   // kept). A value change forgets the key at once (setDirty), so a sort compares one word

@@ -86,7 +86,6 @@ boost::intrusive_ptr<CMaterialRenderer> CMaterialRenderer::allocate(
   CMaterialRenderer* r = new (block) CMaterialRenderer();
   r->referenceCount = 0;
   r->Driver = driver;
-  r->ActiveTechniqueRow = driver ? &driver->getActiveTechniqueMap().Row : nullptr;
   r->ID = id;
   r->ParameterCount = parameterCount;
   r->TechniqueCount = static_cast<uint8_t>(techniques.size());

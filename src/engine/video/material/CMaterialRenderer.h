@@ -94,9 +94,6 @@ class CMaterialRenderer
   int getReferenceCount() const { return referenceCount; }
 
   IVideoDriver* Driver;
-  // Where the driver keeps the row of its active technique map (null without a driver):
-  // a material's technique is answered inline while no map is active.
-  const unsigned char* const* const* ActiveTechniqueRow;
   const char* Name;
   uint16_t ID;
   uint16_t ParameterCount;

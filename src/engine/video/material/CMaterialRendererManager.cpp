@@ -36,10 +36,7 @@ CMaterialRendererManager::~CMaterialRendererManager() {
   // Renderers that outside references keep alive must no longer reach the driver.
   for (TRendererCollection::const_iterator it = MaterialRenderers.idBegin(); it != MaterialRenderers.idEnd(); ++it) {
     const boost::intrusive_ptr<CMaterialRenderer>& renderer = MaterialRenderers.get(it->second.Id);
-    if (renderer) {
-      renderer->Driver = nullptr;
-      renderer->ActiveTechniqueRow = nullptr;
-    }
+    if (renderer) renderer->Driver = nullptr;
   }
   delete[] TechniqueMapData;
   TechniqueMapData = nullptr;
